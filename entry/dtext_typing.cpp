@@ -160,15 +160,17 @@ void copy_point(ads_point dst, const ads_point src)
     dst[Z] = src[Z];
 }
 
-void ucs_to_world(const ads_point ucs, ads_point world)
+// A point from one coordinate system to another (ADS_WCS, ADS_UCS); the
+// point unchanged when the host cannot transform it.
+void transform_point(const ads_point point, int from_system, int to_system, ads_point result)
 {
     resbuf from{}, to{};
     from.restype = RTSHORT;
-    from.resval.rint = ADS_UCS;
+    from.resval.rint = static_cast<short>(from_system);
     to.restype = RTSHORT;
-    to.resval.rint = ADS_WCS;
-    if (ads_trans(ucs, &from, &to, 0, world) != RTNORM)
-        copy_point(world, ucs);
+    to.resval.rint = static_cast<short>(to_system);
+    if (ads_trans(point, &from, &to, 0, result) != RTNORM)
+        copy_point(result, point);
 }
 
 // Moves the place of the next line to point (current UCS): start_point, or
@@ -437,6 +439,7 @@ void backspace(Phase &phase)
             world_to_ucs(insertion->resval.rpoint, start_point);
         ads_entdel(line.name);
         phase.removed_line = std::move(line.data);
+        clear_name(phase.line_above);  // not known for the line above
         ads_printf("\n*Deleted*\n");
         // The line above is now the last one; it was closed without cursor.
         ads_name last;
@@ -512,7 +515,7 @@ void pick(const ads_point point, Phase &phase)
     const resbuf *anchor = anchor_of(model);
     if (anchor) {
         ads_point world, offset;
-        ucs_to_world(point, world);
+        transform_point(point, ADS_UCS, ADS_WCS, world);
         for (int i = 0; i < 3; ++i)
             offset[i] = world[i] - anchor->resval.rpoint[i];
         make_line_like(model, offset);
@@ -658,11 +661,5 @@ bool is_first_line_of_phase(const ads_name phase_start, const ads_name line)
 
 void world_to_ucs(const ads_point world, ads_point ucs)
 {
-    resbuf from{}, to{};
-    from.restype = RTSHORT;
-    from.resval.rint = ADS_WCS;
-    to.restype = RTSHORT;
-    to.resval.rint = ADS_UCS;
-    if (ads_trans(world, &from, &to, 0, ucs) != RTNORM)
-        copy_point(ucs, world);
+    transform_point(world, ADS_WCS, ADS_UCS, ucs);
 }

@@ -7,6 +7,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using cad::DialogAction;
 using cad::InputEvent;
 
@@ -94,8 +95,8 @@ TEST_F(AboutBoxTest, LineEndsAndNulBytesMakeNoEntriesOfTheirOwn)
     const Case cases[] = {
         {"LF", "a\n" + y79 + "\n\n" + z80 + "\n\nb\rc\nend", expected},
         {"CRLF", "a\r\n" + y79 + "\r\n\r\n" + z80 + "\r\n\r\nb\rc\r\nend", expected},
-        {"NUL", std::string("a\0b\n\nc\0\n", 10), {"ab", "", "c"}},
-        {"NUL at 79", y79 + std::string("\0\n\nlast\n", 8), {y79, "", "last"}},
+        {"NUL", "a\0b\n\nc\0\n"s, {"ab", "", "c"}},
+        {"NUL at 79", y79 + "\0\n\nlast\n"s, {y79, "", "last"}},
     };
     load();
     for (const Case &c : cases) {

@@ -3,6 +3,9 @@
 # the machine lacks. Needs root (or sudo) only when something is missing.
 set -e
 PKGS="cmake g++ make libicu-dev libgtest-dev libgmock-dev libbenchmark-dev python3 python3-ezdxf python3-dbfread"
+# The fonts are built from these (data/fonts/fonts.recipe).
+PKGS="$PKGS pkg-config libfreetype-dev libharfbuzz-dev hershey-fonts-data fonts-hosny-amiri fonts-noto-core
+  fonts-sil-scheherazade fonts-kacst fonts-kacst-one fonts-arabeyes fonts-sil-lateef fonts-sil-harmattan"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

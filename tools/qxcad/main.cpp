@@ -77,19 +77,6 @@ bool parse(int argc, char **argv, Options &o)
     return true;
 }
 
-// The product folder: $QALAMIX_PRODUCT, else "qalamix" beside the folder of
-// this program (build/bin/qxcad -> build/qalamix).
-std::string product_folder(const char *argv0)
-{
-    if (const char *env = std::getenv("QALAMIX_PRODUCT"); env && *env)
-        return fs::absolute(env).string();
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        self = fs::absolute(argv0);
-    return (self.parent_path().parent_path() / "qalamix").lexically_normal().string();
-}
-
 // A person at the terminal ended the input (Ctrl+D) with changes unsaved:
 // the terminal is read afresh and QUIT asks whether to save them.  True
 // when the person answered (saved, or chose not to save).
@@ -123,7 +110,7 @@ int main(int argc, char **argv)
                                 std::to_string(o.numshape));
 
     cad::session::reset();
-    std::string product = product_folder(argv[0]);
+    std::string product = cad::installed_product_folder();
     cad::set_product_folder(product);
     cad::set_support_folders(o.support);
 

@@ -20,6 +20,7 @@ void register_builtins()
     register_attdef_command();
     register_block_command();
     register_insert_command();
+    register_plot_command();
 }
 
 }  // namespace cad::cmd

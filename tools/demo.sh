@@ -5,18 +5,19 @@
 # DTEXT (one mended with Backspace), continues below with Enter at the first
 # prompt, types a line in a Latin-only style through the host's own DTEXT,
 # shows the stored texts converted back with (QX_CONV ... 0), and saves the
-# drawing as out/demo.dxf.  The transcript is shown in UTF-8.
+# drawing as out/demo.dxf, with its pictures out/demo.png and out/demo.svg.
+# The transcript is shown in UTF-8.
 # Usage: sh tools/demo.sh BUILD_DIR
 set -e
 build=${1:-build}
 here=$(dirname "$0")
 qxcad="$build/bin/qxcad"
-if [ ! -x "$qxcad" ] || [ ! -f "$build/qalamix/QALAMIX.ARX" ]; then
-    echo "demo: $qxcad or $build/qalamix/QALAMIX.ARX is not built (run make first)" >&2
+if [ ! -x "$qxcad" ] || [ ! -x "$build/bin/qxplot" ] || [ ! -f "$build/qalamix/QALAMIX.ARX" ]; then
+    echo "demo: $qxcad, $build/bin/qxplot or $build/qalamix/QALAMIX.ARX is not built (run make first)" >&2
     exit 1
 fi
 mkdir -p out
-rm -f out/demo.dxf
+rm -f out/demo.dxf out/demo.png out/demo.svg
 "$qxcad" --script "$here/demo.scr"
 echo
 if [ -f out/demo.dxf ]; then
@@ -25,3 +26,8 @@ else
     echo "demo: out/demo.dxf was not written" >&2
     exit 1
 fi
+# Its pictures, drawn by qxplot as the host draws the drawing.
+for picture in out/demo.png out/demo.svg; do
+    "$build/bin/qxplot" out/demo.dxf "$picture"
+    echo "demo: its picture is $picture"
+done

@@ -6,6 +6,9 @@ PKGS="cmake g++ make libicu-dev libgtest-dev libgmock-dev libbenchmark-dev pytho
 # The fonts are built from these (data/fonts/fonts.recipe).
 PKGS="$PKGS pkg-config libfreetype-dev libharfbuzz-dev hershey-fonts-data fonts-hosny-amiri fonts-noto-core
   fonts-sil-scheherazade fonts-kacst fonts-kacst-one fonts-arabeyes fonts-sil-lateef fonts-sil-harmattan"
+# Pictures of drawings are drawn with cairo; their tests read the tour's
+# Arabic with tesseract, and the benchmark runs ezdxf's drawing add-on.
+PKGS="$PKGS libcairo2-dev tesseract-ocr tesseract-ocr-ara python3-matplotlib"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

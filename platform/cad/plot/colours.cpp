@@ -15,7 +15,7 @@ constexpr Rgb greys[6] = {{51, 51, 51},    {91, 91, 91},    {132, 132, 132},
                           {173, 173, 173}, {214, 214, 214}, {255, 255, 255}};
 constexpr int values[5] = {255, 165, 127, 76, 38};
 
-std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::lround(v)); }
+std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::floor(v + 1e-9)); }
 
 }  // namespace
 

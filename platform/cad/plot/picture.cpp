@@ -91,6 +91,33 @@ void add_run(cairo_t *cr, const Sketch &sketch, const Run &run)
         cairo_close_path(cr);
 }
 
+bool bulged(const Sketch &sketch, const Run &run)
+{
+    const Vertex *v = sketch.vertices.data() + run.first;
+    return std::any_of(v, v + run.count, [](const Vertex &x) { return x.bulge != 0; });
+}
+
+void add_straight_run(cairo_t *cr, const Sketch &sketch, const Run &run, const Affine &to_picture,
+                      double min_step)
+{
+    const Vertex *v = sketch.vertices.data() + run.first;
+    Point last = to_picture.apply({v[0].x, v[0].y});
+    cairo_move_to(cr, last.x, last.y);
+    if (run.count == 1) {
+        cairo_line_to(cr, last.x, last.y);  // a dot, from the round cap
+        return;
+    }
+    for (std::uint32_t i = 1; i < run.count; ++i) {
+        Point p = to_picture.apply({v[i].x, v[i].y});
+        if (i + 1 < run.count && std::fabs(p.x - last.x) < min_step && std::fabs(p.y - last.y) < min_step)
+            continue;
+        cairo_line_to(cr, p.x, p.y);
+        last = p;
+    }
+    if (run.closed)
+        cairo_close_path(cr);
+}
+
 double run_width(const Sketch &sketch, const Run &run, const View &view)
 {
     if (run.dot)
@@ -185,48 +212,42 @@ Rendered render(const Sketch &sketch, const View &view, Format format)
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
 
+    const Affine world_to_picture{view.scale, 0, view.dx, 0, -view.scale, view.dy};
     const cairo_matrix_t world{view.scale, 0, 0, -view.scale, view.dx, view.dy};
-    // A PNG strokes the runs of one colour and width together (the pixels
-    // are the same); a vector picture keeps every run a path of its own.
-    const bool batch = format == Format::Png;
-    bool pending = false;
-    Rgb colour;
+    // Every run is a path of its own, stroked with the pen's width in
+    // pixels.  Straight runs go to cairo in pixels; in a PNG, vertices
+    // closer than a fraction of a pixel to the last one are passed over
+    // (they cannot be told apart), and the run's end is always kept.
+    const double min_step = format == Format::Png ? 0.25 : 0;
+    std::optional<Rgb> colour;
     double width = -1;
-    std::uint32_t transform = UINT32_MAX;
-    auto stroke = [&] {
-        if (!pending)
-            return;
-        cairo_identity_matrix(cr);
-        cairo_set_line_width(cr, width);
-        cairo_stroke(cr);
-        transform = UINT32_MAX;
-        pending = false;
-    };
     for (const Run &run : sketch.runs) {
         const double w = run_width(sketch, run, view);
         if (!on_picture(run, view, w))
             continue;
         ++out.runs_drawn;
-        if (!batch || !(run.colour == colour) || w != width)
-            stroke();
-        if (!pending) {
+        if (colour != run.colour) {
             set_colour(cr, run.colour);
             colour = run.colour;
+        }
+        if (w != width) {
+            cairo_set_line_width(cr, w);
             width = w;
         }
-        if (run.transform != transform) {
-            const Affine &m = sketch.transforms[run.transform];
+        const Affine &m = sketch.transforms[run.transform];
+        if (bulged(sketch, run)) {
             cairo_matrix_t local{m.a, m.d, m.b, m.e, m.c, m.f}, both;
-            cairo_matrix_multiply(&both, &local, &world);
-            if (cairo_matrix_invert(&local) != CAIRO_STATUS_SUCCESS)
+            if (std::fabs(m.a * m.e - m.b * m.d) == 0)
                 continue;  // a map that flattens everything to a line draws nothing
+            cairo_matrix_multiply(&both, &local, &world);
             cairo_set_matrix(cr, &both);
-            transform = run.transform;
+            add_run(cr, sketch, run);
+            cairo_identity_matrix(cr);
+        } else {
+            add_straight_run(cr, sketch, run, world_to_picture.after(m), min_step);
         }
-        add_run(cr, sketch, run);
-        pending = true;
+        cairo_stroke(cr);
     }
-    stroke();
     cairo_status_t status = cairo_status(cr);
     context.reset();
     if (status != CAIRO_STATUS_SUCCESS) {

@@ -5,7 +5,7 @@
 // number left to right.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -41,12 +41,14 @@ std::shared_ptr<const ShapeFile> load(const std::string &path)
     return r.file;
 }
 
-std::string product(const std::string &name)
+// The build's folders: the product folder and the host's fonts folder
+// beside bin/, where the tests run from.
+std::string build_folder()
 {
-    return std::string(std::getenv("QX_BINARY_DIR")) + "/qalamix/" + name + ".SHX";
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string();
 }
-
-std::string host(const std::string &name) { return std::string(std::getenv("QX_BINARY_DIR")) + "/fonts/" + name + ".shx"; }
+std::string product(const std::string &name) { return build_folder() + "/qalamix/" + name + ".SHX"; }
+std::string host(const std::string &name) { return build_folder() + "/fonts/" + name + ".shx"; }
 
 // Every glyph code conversion can write: the base codes of the bytes, and
 // the joined forms of them and of the ligatures.

@@ -49,7 +49,8 @@ TEST_F(FontTest, FontsAreFilesOnTheSupportPath)
     } cases[] = {
         {"txt", true, true},          {"SIMPLEX.SHX", true, true},  {"isoct3", true, true},
         {"gothice", true, false},     {"vert", true, true},         {"Vert.shx", true, true},
-        {"FLAT", true, false},        {"arial.ttf", true, false},   {"broken", true, false},
+        {"FLAT", true, false},        {"arial.ttf", true, false},   {"arial", true, false},
+        {"broken", true, false},
         {"nosuchfont", false, false}, {"", false, false},
     };
     for (const Case &c : cases) {

@@ -102,7 +102,7 @@ int run(std::vector<std::string> args)
         return finish_import(table, path, count, ok, false);
     }
     if (command == "export" && args.size() == 2) {
-        if (!table.open(path, true))
+        if (!table.open(path, true, false))
             return fail_open(table, path);
         DATA4 *d = table.data();
         d4tagSelect(d, nullptr);

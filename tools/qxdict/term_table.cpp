@@ -44,12 +44,12 @@ bool has_non_latin_letter(const std::string &text)
 
 TermTable::~TermTable() { close(); }
 
-bool TermTable::bind()
+bool TermTable::bind(bool indexed)
 {
     english_ = d4field(data_, "ENGLISH");
     arabic_ = d4field(data_, "ARABIC");
-    TAG4 *main = d4tag(data_, "MAIN");
-    if (!english_ || !arabic_ || !main) {
+    TAG4 *main = indexed ? d4tag(data_, "MAIN") : nullptr;
+    if (!english_ || !arabic_ || (indexed && !main)) {
         settings_.errorCode = e4fieldName;
         d4close(data_);
         data_ = nullptr;
@@ -66,15 +66,15 @@ bool TermTable::create(const std::string &path)
     static const TAG4INFO tags[] = {{"MAIN", "UPPER(ENGLISH)"}, {nullptr, nullptr}};
     code4init(&settings_);
     data_ = d4create(&settings_, path.c_str(), fields, tags);
-    return data_ && bind();
+    return data_ && bind(true);
 }
 
-bool TermTable::open(const std::string &path, bool read_only)
+bool TermTable::open(const std::string &path, bool read_only, bool indexed)
 {
     code4init(&settings_);
     settings_.readOnly = read_only;
     data_ = d4open(&settings_, path.c_str());
-    return data_ && bind();
+    return data_ && bind(indexed);
 }
 
 bool TermTable::close()

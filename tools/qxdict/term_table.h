@@ -35,7 +35,9 @@ public:
     ~TermTable();
     // False with the kit's error code in error().
     bool create(const std::string &path);
-    bool open(const std::string &path, bool read_only);
+    // Without `indexed` the tag MAIN need not be there (for reading in
+    // record order).
+    bool open(const std::string &path, bool read_only, bool indexed = true);
     bool close();
     int error() const { return settings_.errorCode; }
 
@@ -51,7 +53,7 @@ private:
     DATA4 *data_ = nullptr;
     FIELD4 *english_ = nullptr;
     FIELD4 *arabic_ = nullptr;
-    bool bind();
+    bool bind(bool indexed);
 };
 
 std::string trimmed(const std::string &text);

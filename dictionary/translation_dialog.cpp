@@ -1,7 +1,7 @@
 // The dialog arabic_dictionary: the current text and its meanings, and the
 // actions of its tiles.
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -36,6 +36,16 @@ void upper_case(char *text)
             *text = static_cast<char>(*text - 'a' + 'A');
 }
 
+// a followed by b into out, cut to its size.
+void join(char *out, std::size_t size, const char *a, const char *b = "")
+{
+    std::size_t n = strnlen(a, size - 1);
+    std::memcpy(out, a, n);
+    std::size_t m = strnlen(b, size - 1 - n);
+    std::memcpy(out + n, b, m);
+    out[n + m] = '\0';
+}
+
 void empty_list(ads_hdlg dialog)
 {
     ads_start_list(dialog, "arabic_list", LIST_NEW, 0);
@@ -52,12 +62,11 @@ void meaning_of_item(long k)
         return;
     if (a.count > 0 && b.count > 0) {
         if (k < long(a.count) * b.count)
-            std::snprintf(meaning_buffer, sizeof meaning_buffer, "%s%s", b.meanings[k % b.count],
-                          a.meanings[k / b.count]);
+            join(meaning_buffer, sizeof meaning_buffer, b.meanings[k % b.count], a.meanings[k / b.count]);
     } else if (a.count > 0 && k < a.count) {
-        std::snprintf(meaning_buffer, sizeof meaning_buffer, "%s", a.meanings[k]);
+        join(meaning_buffer, sizeof meaning_buffer, a.meanings[k]);
     } else if (b.count > 0 && k < b.count) {
-        std::snprintf(meaning_buffer, sizeof meaning_buffer, "%s", b.meanings[k]);
+        join(meaning_buffer, sizeof meaning_buffer, b.meanings[k]);
     }
 }
 
@@ -71,7 +80,7 @@ void fill_list(ads_hdlg dialog)
             std::strcat(b.meanings[j], " ");  // a slot has room for it
         for (short i = 0; i < a.count; ++i)
             for (short j = 0; j < b.count; ++j) {
-                std::snprintf(item, sizeof item, "%s%s", b.meanings[j], a.meanings[i]);
+                join(item, sizeof item, b.meanings[j], a.meanings[i]);
                 ads_add_list(item);
             }
     } else {
@@ -151,8 +160,11 @@ int load_current_text(ads_hdlg dialog)
             if (!*p)
                 break;
             std::size_t length = std::strcspn(p, " ");
-            if (n < 2)
-                std::snprintf(words[n], sizeof words[n], "%.*s", static_cast<int>(length), p);
+            if (n < 2) {
+                std::size_t kept = std::min(length, longest_text);
+                std::memcpy(words[n], p, kept);
+                words[n][kept] = '\0';
+            }
             ++n;
             p += length;
         }

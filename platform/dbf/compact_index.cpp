@@ -172,10 +172,9 @@ bool encode_node(const Node &n, unsigned key_length, char *b)
     for (std::uint32_t r : n.records)
         max_record = std::max(max_record, r);
     Packing p = packing_for(key_length, max_record);
-    std::size_t used = leaf_bytes(n.keys.data(), n.records.data(), count, key_length);
-    if (used > leaf_room)
+    const std::size_t info_end = leaf_header + count * p.bytes;
+    if (info_end > node_size)
         return false;
-    put16(b + 12, static_cast<std::uint32_t>(leaf_room - used));
     put32(b + 14, static_cast<std::uint32_t>(mask_of(p.record_bits)));
     b[18] = static_cast<char>(mask_of(p.count_bits));
     b[19] = static_cast<char>(mask_of(p.count_bits));
@@ -183,12 +182,16 @@ bool encode_node(const Node &n, unsigned key_length, char *b)
     b[21] = static_cast<char>(p.count_bits);
     b[22] = static_cast<char>(p.count_bits);
     b[23] = static_cast<char>(p.bytes);
+    // One pass: the packed entries forwards, the keys' bytes backwards,
+    // until they would meet.
     std::size_t data_end = node_size;
     for (std::size_t i = 0; i < count; ++i) {
         const char *key = n.keys.data() + i * key_length;
         std::size_t trail = trailing_blanks(key, key_length);
         std::size_t dup = i == 0 ? 0 : shared_prefix(key - key_length, key, key_length - trail);
         std::size_t fresh = key_length - dup - trail;
+        if (data_end < info_end + fresh)
+            return false;
         std::uint64_t info = n.records[i] | std::uint64_t(dup) << p.record_bits
                              | std::uint64_t(trail) << (p.record_bits + p.count_bits);
         for (unsigned k = 0; k < p.bytes; ++k)
@@ -196,6 +199,7 @@ bool encode_node(const Node &n, unsigned key_length, char *b)
         data_end -= fresh;
         std::memcpy(b + data_end, key + dup, fresh);
     }
+    put16(b + 12, static_cast<std::uint32_t>(data_end - info_end));
     return true;
 }
 
@@ -463,10 +467,16 @@ int TagTree::insert(std::string_view key, std::uint32_t record)
         ++at;
     node->keys.insert(at * key_length_, key.data(), key_length_);
     node->records.insert(node->records.begin() + static_cast<std::ptrdiff_t>(at), record);
-    dirty.push_back(node->offset);
-    if (leaf_bytes(node->keys.data(), node->records.data(), node->count(), key_length_) > leaf_room)
-        if (int rc = split(path, *node, dirty))
-            return rc;
+    char bytes[node_size];
+    if (encode_node(*node, key_length_, bytes)) {
+        // The usual case: the leaf takes the key and nothing above changes.
+        if (!space_.file->write(node->offset, bytes, node_size))
+            return e4write;
+    } else if (int rc = split(path, *node, dirty)) {
+        return rc;
+    } else {
+        dirty.push_back(node->offset);
+    }
     std::sort(dirty.begin(), dirty.end());
     dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
     // New nodes (at the end of the file) go first, so that nothing written

@@ -216,12 +216,21 @@ int CompoundIndex::add(const TableLayout &table, const char *record, std::uint32
             tag.tree->clear_root_moved();
         }
     }
+    stamp_pending_ = true;
+    return 0;
+}
+
+int CompoundIndex::write_stamp(std::uint32_t records)
+{
+    if (!stamp_pending_)
+        return 0;
     char stamp[8];
     std::memcpy(stamp, stamp_magic, 4);
-    put32(stamp + 4, number);
+    put32(stamp + 4, records);
     if (!file_->write(stamp_at, stamp, 8))
         return e4write;
-    stamp_ = number;
+    stamp_ = records;
+    stamp_pending_ = false;
     return 0;
 }
 

@@ -9,7 +9,8 @@
 // refused.  The file's first header also carries, in bytes the format
 // leaves to its writers, the record count the index was last brought up to
 // date with ("QXRC" and the count at 0x180): an index whose count differs
-// from its table's is out of date and is rebuilt when the table opens.
+// from its table's is out of date and is rebuilt when the table opens.  The
+// stamp is written when the table is flushed or closed, after every key.
 #ifndef QX_PLATFORM_DBF_COMPOUND_INDEX_H
 #define QX_PLATFORM_DBF_COMPOUND_INDEX_H
 
@@ -61,8 +62,11 @@ public:
     // The record count the index was brought up to date with, when stamped.
     std::optional<std::uint32_t> stamp() const { return stamp_; }
 
-    // Adds a record's keys to every tag; then the stamp.
+    // Adds a record's keys to every tag.  The stamp is left behind until
+    // write_stamp: until then it names an older count, and the index reads
+    // as out of date to anyone who opens the table after a crash.
     int add(const TableLayout &table, const char *record, std::uint32_t number);
+    int write_stamp(std::uint32_t records);
     bool writable() const { return file_->writable(); }
 
 private:
@@ -75,6 +79,7 @@ private:
     NodeSpace space_;
     std::vector<Tag> tags_;
     std::optional<std::uint32_t> stamp_;
+    bool stamp_pending_ = false;
 };
 
 }  // namespace dbf

@@ -3,11 +3,11 @@
 //
 // An appended record is written when the record pointer next moves: first
 // the record with the end-of-file byte after it, then the header's record
-// count, then its keys into every tag, and last the index's stamp of the
-// record count.  A writer stopped between any two of these leaves a table
-// whose header counts only complete records, and an index whose stamp
-// disagrees with the table unless it is complete; opening the table then
-// rebuilds the index.
+// count, then its keys into every tag; the index's stamp of the record
+// count follows when the table is flushed or closed.  A writer stopped
+// between any two of these leaves a table whose header counts only
+// complete records, and an index whose stamp disagrees with the table
+// unless it is complete; opening the table then rebuilds the index.
 #include "platform/dbf/table_kit.h"
 
 #include <algorithm>
@@ -484,16 +484,25 @@ DATA4 *d4create(CODE4 *settings, const char *name, const FIELD4INFO *fields, con
     return d4open(settings, path.c_str());
 }
 
+// Flushes the record and, with every key written, the index's stamp.
+static int flush_all(DATA4 *d)
+{
+    int rc = flush(d);
+    if (rc == 0 && d->index && !d->broken)
+        rc = d->index->write_stamp(d->layout.records);
+    return rc ? fail(d, rc) : 0;
+}
+
 int d4close(DATA4 *d)
 {
     if (!d)
         return e4parm;
-    int rc = flush(d);
+    int rc = flush_all(d);
     delete d;
     return rc < 0 ? rc : 0;
 }
 
-int d4flush(DATA4 *d) { return d ? flush(d) : e4parm; }
+int d4flush(DATA4 *d) { return d ? flush_all(d) : e4parm; }
 
 long d4recCount(DATA4 *d) { return d ? long(d->layout.records) + (d->appended ? 1 : 0) : e4parm; }
 

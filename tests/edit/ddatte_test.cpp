@@ -1,0 +1,1 @@
+#include "tests/edit/edit_fixture.h"

@@ -261,3 +261,14 @@ std::string EditTest::eval(const std::string &expression, const std::vector<std:
     auto end = out.rfind("\nCommand: ");
     return end == std::string::npos ? out : out.substr(0, end);
 }
+
+void EditTest::lisp_string(const std::string &name, const std::string &bytes)
+{
+    std::string literal = "\"";
+    for (char c : bytes) {
+        if (c == '"' || c == '\\')
+            literal += '\\';
+        literal += c;
+    }
+    ASSERT_TRUE(cad::lisp::set_variable(name, literal + "\""));
+}

@@ -76,6 +76,9 @@ protected:
     // printed after its echo.
     std::string eval(const std::string &expression, const std::vector<std::string> &then = {});
 
+    // Sets an AutoLISP variable to a string of any bytes.
+    static void lisp_string(const std::string &name, const std::string &bytes);
+
     long outstanding_ = 0;
 };
 

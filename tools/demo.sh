@@ -4,8 +4,11 @@
 # types two lines of Arabic with numbers and a Latin word live through
 # DTEXT (one mended with Backspace), continues below with Enter at the first
 # prompt, types a line in a Latin-only style through the host's own DTEXT,
-# shows the stored texts converted back with (QX_CONV ... 0), and saves the
-# drawing as out/demo.dxf.  The transcript is shown in UTF-8.
+# fills in a title block of Arabic attributes through DDATTE, corrects a
+# line through DDEDIT, writes a multiline Arabic note with QXMTEXT (the
+# dialogs shown as the terminal shows them), shows the stored texts
+# converted back with (QX_CONV ... 0), and saves the drawing as
+# out/demo.dxf.  The transcript is shown in UTF-8.
 # Usage: sh tools/demo.sh BUILD_DIR
 set -e
 build=${1:-build}

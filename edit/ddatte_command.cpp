@@ -21,56 +21,6 @@ constexpr std::size_t block_name_shown = 31;
 
 void cannot_access_database() { ads_printf("\nQALAMIX: Cannot access AutoCAD database."); }
 
-// The number of ATTRIB entities after the INSERT, or -1 after a report.
-int count_attributes(const ads_name insert)
-{
-    int count = 0;
-    ads_name at = {insert[0], insert[1]};
-    ads_name next;
-    while (ads_entnext(at, next) == RTNORM) {
-        ListOwner data(ads_entget(next));
-        if (!data) {
-            cannot_access_database();
-            return -1;
-        }
-        if (!entity_is(data.get(), "ATTRIB"))
-            break;
-        ++count;
-        at[0] = next[0];
-        at[1] = next[1];
-    }
-    return count;
-}
-
-// The values of the INSERT's attributes into the slots, in code page 1256;
-// false after a report.
-bool load_attribute_values(const ads_name insert)
-{
-    ads_name attribute;
-    if (ads_entnext(insert, attribute) != RTNORM) {
-        ads_printf("\nENTNEXT error");
-        return false;
-    }
-    for (int i = 0; i < attribute_pages.count; ++i) {
-        if (i > 0 && ads_entnext(attribute, attribute) != RTNORM) {
-            ads_printf("\nENTNEXT error");
-            return false;
-        }
-        ListOwner data(ads_entget(attribute));
-        if (!data) {
-            cannot_access_database();
-            return false;
-        }
-        attribute_slot &slot = attribute_pages.slots[i];
-        const char *value = group_string(data.get(), 1);
-        DialogText shown = to_dialog_text(slot.value, sizeof slot.value, value ? value : "");
-        if (shown == DialogText::failed)
-            return false;
-        slot.kept = shown == DialogText::cut;
-    }
-    return true;
-}
-
 void no_editable_attributes() { ads_printf(" That block has no editable attributes."); }
 
 enum class Next { block, end };
@@ -104,6 +54,53 @@ Next edit_block_attributes(const ads_name insert, const std::string &name)
 }
 
 }  // namespace
+
+int count_attributes(const ads_name insert)
+{
+    int count = 0;
+    ads_name at = {insert[0], insert[1]};
+    ads_name next;
+    while (ads_entnext(at, next) == RTNORM) {
+        ListOwner data(ads_entget(next));
+        if (!data) {
+            cannot_access_database();
+            return -1;
+        }
+        if (!entity_is(data.get(), "ATTRIB"))
+            break;
+        ++count;
+        at[0] = next[0];
+        at[1] = next[1];
+    }
+    return count;
+}
+
+bool load_attribute_values(const ads_name insert)
+{
+    ads_name attribute;
+    if (ads_entnext(insert, attribute) != RTNORM) {
+        ads_printf("\nENTNEXT error");
+        return false;
+    }
+    for (int i = 0; i < attribute_pages.count; ++i) {
+        if (i > 0 && ads_entnext(attribute, attribute) != RTNORM) {
+            ads_printf("\nENTNEXT error");
+            return false;
+        }
+        ListOwner data(ads_entget(attribute));
+        if (!data) {
+            cannot_access_database();
+            return false;
+        }
+        attribute_slot &slot = attribute_pages.slots[i];
+        const char *value = group_string(data.get(), 1);
+        DialogText shown = to_dialog_text(slot.value, sizeof slot.value, value ? value : "");
+        if (shown == DialogText::failed)
+            return false;
+        slot.kept = shown == DialogText::cut;
+    }
+    return true;
+}
 
 int load_attribute_prompts(const char *block_name)
 {

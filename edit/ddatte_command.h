@@ -5,6 +5,13 @@
 
 #include "host/ads.h"
 
+// The number of ATTRIB entities after the INSERT, or -1 after a report.
+int count_attributes(const ads_name insert);
+
+// Fills the values of the attribute_pages.count slots from the INSERT's
+// ATTRIBs, in code page 1256; false after a report.
+bool load_attribute_values(const ads_name insert);
+
 // Fills the prompts of the first attribute_pages.count slots from the
 // non-constant ATTDEFs of the block definition, in order (the tag where the
 // prompt is empty).  RTNORM, or RTERROR.

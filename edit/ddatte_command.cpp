@@ -19,8 +19,6 @@ constexpr int errno_pick_missed = 7;
 // The block name as the dialog shows it.
 constexpr std::size_t block_name_shown = 31;
 
-void cannot_access_database() { ads_printf("\nQALAMIX: Cannot access AutoCAD database."); }
-
 void no_editable_attributes() { ads_printf(" That block has no editable attributes."); }
 
 enum class Next { block, end };
@@ -61,11 +59,9 @@ int count_attributes(const ads_name insert)
     ads_name at = {insert[0], insert[1]};
     ads_name next;
     while (ads_entnext(at, next) == RTNORM) {
-        ListOwner data(ads_entget(next));
-        if (!data) {
-            cannot_access_database();
+        ListOwner data = fetch_entity(next);
+        if (!data)
             return -1;
-        }
         if (!entity_is(data.get(), "ATTRIB"))
             break;
         ++count;
@@ -87,11 +83,9 @@ bool load_attribute_values(const ads_name insert)
             ads_printf("\nENTNEXT error");
             return false;
         }
-        ListOwner data(ads_entget(attribute));
-        if (!data) {
-            cannot_access_database();
+        ListOwner data = fetch_entity(attribute);
+        if (!data)
             return false;
-        }
         attribute_slot &slot = attribute_pages.slots[i];
         const char *value = group_string(data.get(), 1);
         DialogText shown = to_dialog_text(slot.value, sizeof slot.value, value ? value : "");
@@ -116,11 +110,9 @@ int load_attribute_prompts(const char *block_name)
     block.reset();
     int filled = 0;
     while (filled < attribute_pages.count) {
-        ListOwner data(ads_entget(at));
-        if (!data) {
-            cannot_access_database();
+        ListOwner data = fetch_entity(at);
+        if (!data)
             return RTERROR;
-        }
         const resbuf *flags = find_group_code(data.get(), 70);
         if (entity_is(data.get(), "ATTDEF") && !(flags && (flags->resval.rint & 2))) {
             const char *prompt = group_string(data.get(), 3);
@@ -149,11 +141,9 @@ void write_attribute_values(const ads_name insert)
     for (int j = 0; j < attribute_pages.count; ++j) {
         attribute_slot &slot = attribute_pages.slots[j];
         if (slot.changed) {
-            ListOwner data(ads_entget(attribute));
-            if (!data) {
-                cannot_access_database();
+            ListOwner data = fetch_entity(attribute);
+            if (!data)
                 return;
-            }
             if (!to_drawing_text_checked(slot.value))
                 return;
             if (!replace_group_string(find_group_code(data.get(), 1), slot.value)) {
@@ -186,11 +176,9 @@ void ddatte_command()
         }
         if (code != RTNORM)
             return;
-        ListOwner data(ads_entget(insert));
-        if (!data) {
-            cannot_access_database();
+        ListOwner data = fetch_entity(insert);
+        if (!data)
             return;
-        }
         if (!entity_is(data.get(), "INSERT")) {
             ads_printf(" That entity is not a block.");
             continue;

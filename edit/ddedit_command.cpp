@@ -32,8 +32,6 @@ void accept_text(ads_callback_packet *packet)
     ads_done_dialog(packet->dialog, DLGOK);
 }
 
-void cannot_access_database() { ads_printf("\nQALAMIX: Cannot access AutoCAD database."); }
-
 // The TEXT's string in qlmx_txtedit; written back after OK.  RTCAN ends
 // the command, any other code asks for the next object.
 int edit_text(const ads_name entity, ListOwner data, const char *style)
@@ -68,12 +66,10 @@ int edit_text(const ads_name entity, ListOwner data, const char *style)
 
     if (!to_drawing_text_checked(edited_text))
         return RTNORM;
-    data.reset(ads_entget(entity));
-    resbuf *string = find_group_code(data.get(), 1);
-    if (!string) {
-        cannot_access_database();
+    data = fetch_entity(entity);
+    if (!data)
         return RTCAN;
-    }
+    resbuf *string = find_group_code(data.get(), 1);
     if (!replace_group_string(string, edited_text)) {
         ads_alert("QALAMIX: Cannot allocate memory.");
         return RTNORM;
@@ -93,11 +89,9 @@ int edit_mtext(const ads_name entity, ListOwner data, const char *style)
         ads_alert(latin_only_message);
     // The contents as they are stored, put back should the editor not end
     // well: a cancelled edit must not leave them in code page 1256.
-    ListOwner stored(ads_entget(entity));
-    if (!stored) {
-        cannot_access_database();
+    ListOwner stored = fetch_entity(entity);
+    if (!stored)
         return RTCAN;
-    }
     resbuf *list = data.release();
     int converted = convert_mtext_contents(&list, mtext_to_windows);
     data.reset(list);
@@ -114,11 +108,9 @@ int edit_mtext(const ads_name entity, ListOwner data, const char *style)
         return code;
     }
     stored.reset();
-    data.reset(ads_entget(entity));
-    if (!data) {
-        cannot_access_database();
+    data = fetch_entity(entity);
+    if (!data)
         return RTCAN;
-    }
     list = data.release();
     converted = convert_mtext_contents(&list, mtext_to_drawing);
     data.reset(list);
@@ -147,11 +139,9 @@ void ddedit_command()
         if (result != RTNORM)
             continue;
 
-        ListOwner data(ads_entget(entity));
-        if (!data) {
-            cannot_access_database();
+        ListOwner data = fetch_entity(entity);
+        if (!data)
             return;
-        }
         bool text = entity_is(data.get(), "TEXT");
         bool attdef = entity_is(data.get(), "ATTDEF");
         bool mtext = entity_is(data.get(), "MTEXT");

@@ -7,6 +7,14 @@
 #include "engine/text_helpers.h"
 #include "host/host_routines.h"
 
+ListOwner fetch_entity(const ads_name entity)
+{
+    ListOwner data(ads_entget(entity));
+    if (!data)
+        ads_printf("\nQALAMIX: Cannot access AutoCAD database.");
+    return data;
+}
+
 const char *group_string(resbuf *list, short code)
 {
     const resbuf *group = find_group_code(list, code);

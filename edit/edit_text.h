@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "host/adsdlg.h"
+#include "host/owners.h"
 
 // An edit box of the editing dialogs holds this many characters at most
 // (their edit_limit in QALAMIX.DCL).
@@ -16,6 +17,10 @@ constexpr int tile_read_limit = TILE_STR_LIMIT;
 // An edit box's value once converted to drawing text, where every
 // character may take two bytes, and its terminator.
 constexpr std::size_t field_buffer_size = 2 * TILE_STR_LIMIT + 1;
+
+// The entity's data list; null after "\nQALAMIX: Cannot access AutoCAD
+// database." when the host cannot give it.
+ListOwner fetch_entity(const ads_name entity);
 
 // The string of the list's first group with that code; null when there is
 // none.

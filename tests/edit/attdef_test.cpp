@@ -105,35 +105,29 @@ TEST_F(AttdefEdit, QxTagInfoGivesTheWayTheDialogWasClosed)
 
 TEST_F(AttdefEdit, EveryFailedAllocationOfTheWriteBackIsSurvived)
 {
-    const std::string script_tag = "::dialog type tag_edit رقم";
-    auto run = [&](ads_name attdef) {
-        make_attdef({"TAG", "p", "d"}, "ARAB", attdef);
-        feed({pick(attdef), script_tag, "::dialog type prompt_edit سؤال", "::dialog click accept",
-              "::dialog click accept", ""});
-    };
     ads_name attdef;
-    run(attdef);
-    cad::alloc_reset();
-    ddedit_command();
-    const long attempts = cad::alloc_attempts();
-    const std::string tag = stored(attdef, 2), prompt = stored(attdef, 3);
-    ASSERT_EQ(tag, drawing("رقم"));
+    std::string tag, prompt;
     bool reported = false;
-    for (long n = 1; n <= attempts; ++n) {
-        SCOPED_TRACE(n);
-        TearDown();
-        SetUp();
-        run(attdef);
-        cad::alloc_fail_nth(n);
-        ddedit_command();
-        cad::alloc_reset();
-        // Written whole or not at all.
-        const bool written = stored(attdef, 2) == tag && stored(attdef, 3) == prompt;
-        const bool untouched = stored(attdef, 2) == "TAG" && stored(attdef, 3) == "p";
-        EXPECT_TRUE(written || untouched);
-        reported = reported || contains(shown(), "[alert] QALAMIX: Cannot allocate memory.\n"
-                                                 "\nQALAMIX error.");
-    }
+    EXPECT_TRUE(sweep_allocations(
+        [&] {
+            make_attdef({"TAG", "p", "d"}, "ARAB", attdef);
+            feed({pick(attdef), "::dialog type tag_edit رقم", "::dialog type prompt_edit سؤال",
+                  "::dialog click accept", "::dialog click accept", ""});
+        },
+        [] { ddedit_command(); },
+        [&] {
+            tag = stored(attdef, 2);
+            prompt = stored(attdef, 3);
+            ASSERT_EQ(tag, drawing("رقم"));
+        },
+        [&] {
+            // Written whole or not at all.
+            const bool written = stored(attdef, 2) == tag && stored(attdef, 3) == prompt;
+            const bool untouched = stored(attdef, 2) == "TAG" && stored(attdef, 3) == "p";
+            EXPECT_TRUE(written || untouched);
+            reported = reported || contains(shown(), "[alert] QALAMIX: Cannot allocate memory.\n"
+                                                     "\nQALAMIX error.");
+        }));
     EXPECT_TRUE(reported);
 }
 

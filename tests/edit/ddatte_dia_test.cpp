@@ -51,29 +51,22 @@ TEST_F(DdatteDia, AValueTooLongForItsBoxComesBackAsItCame)
 
 TEST_F(DdatteDia, EveryFailedAllocationIsSurvived)
 {
-    const std::vector<std::string> actions = {"::dialog type edit_1 مكتب", "::dialog click accept"};
-    lisp_string("v", drawing("رقم 12"));
-    cad::alloc_reset();
-    call("\"A\" \"B\"", "v \"b\"", actions);
-    const long attempts = cad::alloc_attempts();
-    const std::string full = eval("!r");
-    ASSERT_TRUE(contains(full, "(\"")) << full;
-    bool alerted = false;
-    for (long n = 1; n <= attempts; ++n) {
-        SCOPED_TRACE(n);
-        TearDown();
-        SetUp();
-        lisp_string("v", drawing("رقم 12"));
-        eval("(setq r 0)");
-        cad::alloc_fail_nth(n);
-        std::string out = call("\"A\" \"B\"", "v \"b\"", actions);
-        cad::alloc_reset();
-        alerted = alerted || contains(out, "[alert] QALAMIX: Cannot allocate memory.");
-        // The whole list, or no list at all.
-        std::string r = eval("!r");
-        EXPECT_TRUE(r == full || !contains(r, "(")) << r;
-    }
-    EXPECT_TRUE(alerted);
+    std::string full;
+    EXPECT_TRUE(sweep_allocations(
+        [&] {
+            lisp_string("v", drawing("رقم 12"));
+            eval("(setq r 0)");
+        },
+        [&] { call("\"A\" \"B\"", "v \"b\"", {"::dialog type edit_1 مكتب", "::dialog click accept"}); },
+        [&] {
+            full = eval("!r");
+            ASSERT_TRUE(contains(full, "(\"")) << full;
+        },
+        [&] {
+            // The whole list, or no list at all.
+            std::string r = eval("!r");
+            EXPECT_TRUE(r == full || !contains(r, "(")) << r;
+        }));
 }
 
 }  // namespace

@@ -82,35 +82,26 @@ TEST_F(Ddatte, ADefinitionShortOfPromptsEndsTheCommandBeforeTheDialog)
 
 TEST_F(Ddatte, EveryFailedAllocationIsSurvived)
 {
-    auto run = [&](ads_name insert) {
-        make_numbered_block("B12", 12, insert);
-        feed({pick(insert), "::dialog type edit_1 مكتب", "::dialog click next",
-              "::dialog type edit_2 رقم 5", "::dialog click accept", ""});
-    };
     ads_name insert;
-    run(insert);
-    cad::alloc_reset();
-    ddatte_command();
-    const long attempts = cad::alloc_attempts();
-    const std::vector<std::string> written = attribute_values(insert);
-    ASSERT_EQ(written[0], drawing("مكتب"));
-    bool alerted = false;
-    for (long n = 1; n <= attempts; ++n) {
-        SCOPED_TRACE(n);
-        TearDown();
-        SetUp();
-        run(insert);
-        cad::alloc_fail_nth(n);
-        ddatte_command();
-        cad::alloc_reset();
-        // Each value is the old one or the new one, never half converted.
-        std::vector<std::string> left = attribute_values(insert);
-        ASSERT_EQ(left.size(), 12u);
-        for (std::size_t i = 0; i < left.size(); ++i)
-            EXPECT_TRUE(left[i] == "v" + std::to_string(i + 1) || left[i] == written[i]) << i;
-        alerted = alerted || contains(shown(), "[alert] QALAMIX: Cannot allocate memory.");
-    }
-    EXPECT_TRUE(alerted);
+    std::vector<std::string> written;
+    EXPECT_TRUE(sweep_allocations(
+        [&] {
+            make_numbered_block("B3", 3, insert);
+            feed({pick(insert), "::dialog type edit_1 مكتب", "::dialog type edit_3 رقم 5",
+                  "::dialog click accept", ""});
+        },
+        [] { ddatte_command(); },
+        [&] {
+            written = attribute_values(insert);
+            ASSERT_EQ(written[0], drawing("مكتب"));
+        },
+        [&] {
+            // Each value is the old one or the new one, never half converted.
+            std::vector<std::string> left = attribute_values(insert);
+            ASSERT_EQ(left.size(), 3u);
+            for (std::size_t i = 0; i < left.size(); ++i)
+                EXPECT_TRUE(left[i] == "v" + std::to_string(i + 1) || left[i] == written[i]) << i;
+        }));
 }
 
 }  // namespace

@@ -23,38 +23,32 @@ protected:
     }
     static void use_layout(uint32_t layout) { win::set_active_layout(win::main_thread_id(), layout); }
 
-    // Runs one DDEDIT session with every allocation failing in turn; after
-    // each, nothing is left allocated and the entity's group holds either
-    // what it held or the edit's result (or `also`), never a half-converted
-    // text.
+    // Every failed allocation of one DDEDIT session on a new entity: the
+    // entity's group then holds what it held or the edit's result (or
+    // `also`), never a half-converted text.
     void sweep(const std::function<void(ads_name)> &make,
                const std::function<std::vector<std::string>(const ads_name)> &script, int code,
                const std::string &also = {})
     {
         ads_name entity;
-        make(entity);
-        const std::string before = stored(entity, code);
-        feed(script(entity));
-        cad::alloc_reset();
-        ddedit_command();
-        const long attempts = cad::alloc_attempts();
-        const std::string after = stored(entity, code);
-        ASSERT_NE(before, after);
-        bool alerted = false;
-        for (long n = 1; n <= attempts; ++n) {
-            SCOPED_TRACE(n);
-            TearDown();
-            SetUp();
+        std::string before, after;
+        auto prepare = [&] {
             make(entity);
             feed(script(entity));
-            cad::alloc_fail_nth(n);
-            ddedit_command();
-            cad::alloc_reset();
-            const std::string left = stored(entity, code);
-            EXPECT_TRUE(left == before || left == after || (!also.empty() && left == also))
-                << cad::cp1256_to_utf8(left);
-            alerted = alerted || contains(shown(), "[alert] QALAMIX: Cannot allocate memory.");
-        }
+        };
+        bool alerted = sweep_allocations(
+            prepare, [] { ddedit_command(); },
+            [&] {
+                after = stored(entity, code);
+                make(entity);
+                before = stored(entity, code);
+                ASSERT_NE(before, after);
+            },
+            [&] {
+                const std::string left = stored(entity, code);
+                EXPECT_TRUE(left == before || left == after || (!also.empty() && left == also))
+                    << cad::cp1256_to_utf8(left);
+            });
         EXPECT_TRUE(alerted);
     }
 };

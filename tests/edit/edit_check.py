@@ -5,24 +5,17 @@ drawing text the converter qxconv makes of the same Windows text.
   drawing = Drawing(sys.argv[1], sys.argv[2])   # the DXF file, qxconv
   drawing.expect("D", "مكتب رقم 15")            # entity D holds it, stored
 """
-import re
+import os
 import subprocess
+import sys
 
 import ezdxf
 
-
-def caret_decode(text):
-    """Undoes the DXF caret notation of control characters ("^?" is DEL)."""
-    def one(m):
-        c = m.group(1)
-        if c == " ":
-            return "^"
-        if c == "?":
-            return "\x7f"
-        if "@" <= c <= "_":
-            return chr(ord(c) - 64)
-        return m.group(0)
-    return re.sub(r"\^(.)", one, text, flags=re.S)
+# The host's interoperability helper undoes the DXF caret notation of
+# control characters ("^?" is DEL).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform",
+                                "cad", "dxf"))
+from ezdxf_interop import caret_decode  # noqa: E402,F401
 
 
 class Drawing:

@@ -262,6 +262,33 @@ std::string EditTest::eval(const std::string &expression, const std::vector<std:
     return end == std::string::npos ? out : out.substr(0, end);
 }
 
+bool EditTest::sweep_allocations(const std::function<void()> &prepare,
+                                 const std::function<void()> &run,
+                                 const std::function<void()> &first,
+                                 const std::function<void()> &check)
+{
+    prepare();
+    cad::alloc_reset();
+    run();
+    const long attempts = cad::alloc_attempts();
+    EXPECT_GT(attempts, 0);
+    first();
+    bool alerted = false;
+    for (long n = 1; n <= attempts; ++n) {
+        SCOPED_TRACE(n);
+        TearDown();
+        SetUp();
+        prepare();
+        cad::alloc_fail_nth(n);
+        run();
+        cad::alloc_reset();
+        alerted = alerted ||
+                  contains(cad::transcript().text(), "[alert] QALAMIX: Cannot allocate memory.");
+        check();
+    }
+    return alerted;
+}
+
 void EditTest::lisp_string(const std::string &name, const std::string &bytes)
 {
     std::string literal = "\"";

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,15 @@ protected:
     // An AutoLISP expression evaluated at the command prompt; the text it
     // printed after its echo.
     std::string eval(const std::string &expression, const std::vector<std::string> &then = {});
+
+    // Every failed host allocation of a session, in turn: `prepare` makes
+    // the session's entities and input, `run` runs the command.  Once as it
+    // is, then `first` looks at what it left; then again in a fresh fixture
+    // for each host allocation `run` made, with that one failing, and
+    // `check` looks at what was left (the fixture checks that nothing stays
+    // allocated).  True when some failing run showed the memory alert.
+    bool sweep_allocations(const std::function<void()> &prepare, const std::function<void()> &run,
+                           const std::function<void()> &first, const std::function<void()> &check);
 
     // Sets an AutoLISP variable to a string of any bytes.
     static void lisp_string(const std::string &name, const std::string &bytes);

@@ -89,39 +89,33 @@ TEST_F(MtextContents, FailuresAreReportedAndWriteNothing)
     EXPECT_EQ(modifications, 0);
 }
 
-std::string windows_of(const std::vector<cad::Group> &groups)
-{
-    return cad::find_group(groups, 1)->text;
-}
-
 TEST_F(MtextContents, NoMemoryLeavesTheEntityAsItWas)
 {
     ads_name mtext;
-    const std::string windows = cad::utf8_to_cp1256("سلام 12");
-    make_mtext({std::string(250, 'x')}, windows, "ARAB", mtext);
-    const std::vector<cad::Group> before = cad::database().find(mtext)->groups;
-    ListOwner data(ads_entget(mtext));
-    cad::alloc_reset();
-    resbuf *list = data.release();
-    ASSERT_EQ(convert_mtext_contents(&list, mtext_to_drawing), RTNORM);
-    data.reset(list);
-    const std::string converted = stored(mtext, 1);
-    const long attempts = cad::alloc_attempts();
-    bool alerted = false;
-    for (long n = 1; n <= attempts; ++n) {
-        SCOPED_TRACE(n);
-        cad::database().find(mtext)->groups = before;
-        data.reset(ads_entget(mtext));
-        cad::alloc_fail_nth(n);
-        list = data.release();
-        int code = convert_mtext_contents(&list, mtext_to_drawing);
-        data.reset(list);
-        cad::alloc_reset();
-        // Converted whole, or not at all.
-        EXPECT_EQ(stored(mtext, 1), code == RTNORM ? converted : windows_of(before));
-        alerted = alerted || contains(shown(), "[alert] QALAMIX: Cannot allocate memory.");
-    }
-    EXPECT_TRUE(alerted);
+    ListOwner data;
+    int code = RTNORM;
+    std::string before, converted;
+    EXPECT_TRUE(sweep_allocations(
+        [&] {
+            make_mtext({std::string(250, 'x')}, cad::utf8_to_cp1256("سلام 12"), "ARAB", mtext);
+            before = stored(mtext, 1);
+            data.reset(ads_entget(mtext));
+        },
+        [&] {
+            resbuf *list = data.release();
+            code = convert_mtext_contents(&list, mtext_to_drawing);
+            data.reset(list);
+        },
+        [&] {
+            ASSERT_EQ(code, RTNORM);
+            converted = stored(mtext, 1);
+            data.reset();
+        },
+        [&] {
+            // Converted whole, or not at all.
+            EXPECT_EQ(stored(mtext, 1), code == RTNORM ? converted : before);
+            data.reset();
+        }));
 }
 
 }  // namespace

@@ -36,8 +36,9 @@ void format_rotation_text();
 // cannot be read).
 void read_current_text_style();
 
-// Clears the entity memory at drawing load: no last text, the drawing's
-// current last entity remembered (null for an empty drawing).
+// Clears the entity memory at drawing load: no last text, no remembered
+// line, the drawing's current last entity remembered (null for an empty
+// drawing).
 void reset_dtext_memory();
 
 #endif

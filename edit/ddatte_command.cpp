@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int errno_pick_missed = 7;
 // The block name as the dialog shows it.
 constexpr std::size_t block_name_shown = 31;
 
@@ -170,7 +169,7 @@ void ddatte_command()
         ads_name insert = {0, 0};
         ads_point picked = {0, 0, 0};
         int code = ads_entsel("\nSelect block: ", insert, picked);
-        if (code == RTERROR && read_errno() == errno_pick_missed) {
+        if (code == RTERROR && read_errno() == errno_nothing_picked) {
             ads_printf(" No object found.");
             continue;
         }

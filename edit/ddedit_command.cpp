@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int errno_pick_missed = 7;
-constexpr int errno_enter = 52;
-
 // A style name as the STYLE table holds it, whole.
 constexpr std::size_t style_name_limit = 256;
 
@@ -128,9 +125,9 @@ void ddedit_command()
         result = ads_entsel("\nSelect an annotation object: ", entity, picked);
         if (result == RTERROR) {
             int number = read_errno();
-            if (number == errno_enter)
+            if (number == errno_enter_answered)
                 return;
-            if (number == errno_pick_missed)
+            if (number == errno_nothing_picked)
                 ads_printf(" No object found.");
             continue;
         }

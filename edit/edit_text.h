@@ -18,6 +18,11 @@ constexpr int tile_read_limit = TILE_STR_LIMIT;
 // character may take two bytes, and its terminator.
 constexpr std::size_t field_buffer_size = 2 * TILE_STR_LIMIT + 1;
 
+// ERRNO after ads_entsel refused: the pick hit nothing, or the user
+// answered with Enter.
+constexpr int errno_nothing_picked = 7;
+constexpr int errno_enter_answered = 52;
+
 // The entity's data list; null after "\nQALAMIX: Cannot access AutoCAD
 // database." when the host cannot give it.
 ListOwner fetch_entity(const ads_name entity);

@@ -156,18 +156,27 @@ void BM_DdatteOpening(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_ConvertMtextContents)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ToDrawingText)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DdatteOpening)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Five runs each, the medians compared: a shared machine's other work
+// moves single runs.
+BENCHMARK(BM_ConvertMtextContents)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ToDrawingText)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DdatteOpening)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-// Prints what the console reporter prints, then the two ratios.
+// Prints what the console reporter prints, then the two ratios of the
+// median CPU times.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs)
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times_[r.run_name.function_name +
+                       (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
+                    r.GetAdjustedCPUTime();
     }
     void Finalize() override
     {

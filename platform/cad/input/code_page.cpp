@@ -3,11 +3,14 @@
 // keyboard would have delivered, and what the host shows goes back to UTF-8.
 #include "platform/cad/input/input.h"
 
+#include <array>
 #include <memory>
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
 namespace cad {
 
@@ -55,7 +58,72 @@ std::u16string to_utf16(std::string_view utf8)
     return out;
 }
 
+// The columns a terminal gives a character: none for a combining mark or
+// a format character (the Arabic vowel marks, the direction marks, ZWNJ).
+int columns_of(UChar32 c)
+{
+    const int8_t type = u_charType(c);
+    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR ||
+        type == U_CONTROL_CHAR)
+        return 0;
+    return 1;
+}
+
+// The first character of a code page 1256 byte.
+UChar32 unicode_of(unsigned char byte)
+{
+    std::u16string wide = to_utf16(cp1256_to_utf8(std::string(1, static_cast<char>(byte))));
+    return wide.empty() ? 0xFFFD : wide[0];
+}
+
 }  // namespace
+
+bool has_arabic_letter(std::string_view cp1256)
+{
+    static const std::array<bool, 256> arabic = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0x80; b < 256; ++b) {
+            UChar32 c = unicode_of(static_cast<unsigned char>(b));
+            t[b] = u_isalpha(c) && ublock_getCode(c) == UBLOCK_ARABIC;
+        }
+        return t;
+    }();
+    for (char c : cp1256)
+        if (arabic[static_cast<unsigned char>(c)])
+            return true;
+    return false;
+}
+
+int char_columns(unsigned char cp1256)
+{
+    static const std::array<int, 256> columns = [] {
+        std::array<int, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[b] = columns_of(unicode_of(static_cast<unsigned char>(b)));
+        return t;
+    }();
+    return columns[cp1256];
+}
+
+int text_columns(std::string_view utf8)
+{
+    std::size_t nl = utf8.rfind('\n');
+    if (nl != std::string_view::npos)
+        utf8.remove_prefix(nl + 1);
+    int n = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        UChar32 c = 0;
+        int32_t at = static_cast<int32_t>(i);
+        U8_NEXT(reinterpret_cast<const uint8_t *>(utf8.data()), at,
+                static_cast<int32_t>(utf8.size()), c);
+        i = static_cast<std::size_t>(at);
+        if (c == '\r')
+            n = 0;
+        else if (c >= 0)
+            n += columns_of(c);
+    }
+    return n;
+}
 
 std::string utf8_to_cp1256(std::string_view utf8, bool *lossy)
 {

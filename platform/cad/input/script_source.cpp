@@ -33,6 +33,8 @@
 //   ::dialog select KEY N [N...]     select rows N (from 0) of list KEY
 //   ::dialog double-click KEY N      double-click row N of list KEY
 //   ::dialog cancel                  Esc in the dialog
+//   ::dialog form                    the dialog as the terminal shows it,
+//                                    whole, into the transcript
 //   ::dialog snapshot                every tile's key, value and mode into
 //                                    the transcript
 //   ::dialog render FILE             the dialog drawn as SVG into FILE
@@ -148,11 +150,12 @@ std::optional<InputEvent> parse_dialog(std::string_view rest, std::string *error
     const bool with_value = iequal(verb, "type") || iequal(verb, "enter");
     if (!with_value)
         rest = trim_right(rest);
-    if (iequal(verb, "cancel") || iequal(verb, "snapshot")) {
+    if (iequal(verb, "cancel") || iequal(verb, "snapshot") || iequal(verb, "form")) {
         if (!rest.empty())
             return fail(error, "\"::dialog " + std::string(verb) + "\" takes nothing more");
-        return InputEvent::dialog(iequal(verb, "cancel") ? DialogAction::Cancel
-                                                         : DialogAction::Snapshot);
+        return InputEvent::dialog(iequal(verb, "cancel")     ? DialogAction::Cancel
+                                  : iequal(verb, "snapshot") ? DialogAction::Snapshot
+                                                             : DialogAction::Form);
     }
     if (iequal(verb, "render")) {
         if (rest.empty())

@@ -133,8 +133,11 @@ bool recover_drawing()
     }
     cad::transcript().write(std::string("\nThe drawing's unsaved changes are kept in ") +
                             recovered_drawing + ".");
-    std::fprintf(stderr, "qxcad: the drawing's unsaved changes are kept in %s\n",
-                 fs::absolute(recovered_drawing).c_str());
+    // Where the transcript goes to a file or a pipe, standard error says it
+    // too, with the whole path.
+    if (!isatty(1))
+        std::fprintf(stderr, "qxcad: the drawing's unsaved changes are kept in %s\n",
+                     fs::absolute(recovered_drawing).c_str());
     return true;
 }
 

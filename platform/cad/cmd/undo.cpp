@@ -144,7 +144,9 @@ void begin_undo_step(std::string_view command, bool lazy)
     lazy_step.clear();
     std::string name = upper(command);
     const bool undoing = name == "U" || name == "UNDO" || name == "REDO";
-    if (!undoing)
+    // Another command forgets what REDO could put back; an expression only
+    // when it changes the drawing.
+    if (!undoing && !lazy)
         undone.clear();
     command_step.clear();
     if (!(control() & undo_on) || (control() & group_open) || undoing)
@@ -207,14 +209,13 @@ Task redo_command(Context &)
         co_return RTNORM;
     }
     std::vector<Undone> taken = std::exchange(undone, {});
+    std::string names;
     for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        names += " " + (it->step.name.empty() ? std::string("GROUP") : it->step.name);
         undo_step(it->redo);
         steps.push_back(std::move(it->step));
     }
     trim_to_one();
-    std::string names;
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-        names += " " + (it->step.name.empty() ? std::string("GROUP") : it->step.name);
     say("\nRedo:" + names);
     co_return RTNORM;
 }

@@ -242,6 +242,9 @@ public:
     // What takes the cursor back to the start of the line and clears the
     // edited text from the screen.
     std::string wipe() const;
+    // The line now starts at another column (the prompt before it was
+    // written anew): what shows the line there again.
+    std::string restart(int start_column);
 
 private:
     int position(std::size_t index) const;  // columns from the line's row start

@@ -122,6 +122,12 @@ std::string LineEditor::wipe() const
     return move(position(cursor_), position(0)) + "\x1b[J";
 }
 
+std::string LineEditor::restart(int start_column)
+{
+    options_.start_column = start_column;
+    return redraw(position(0));
+}
+
 void LineEditor::recall(std::size_t entry)
 {
     const std::vector<std::string> &history = *options_.history;
@@ -350,6 +356,23 @@ struct TerminalSource::Impl {
         return size.ws_col;
     }
 
+    // The command prompt names the active layout: after a switch while it
+    // waits, it is written again with the new name.
+    void show_layout_in_prompt(LineEditor &editor)
+    {
+        const std::string &prompt = current_prompt();
+        std::string last = prompt.substr(prompt.rfind('\n') + 1);
+        const std::string_view command = "Command: ";
+        if (last.size() < command.size() ||
+            last.compare(last.size() - command.size(), command.size(), command) != 0)
+            return;
+        if (!last.empty() && last.front() == '[' && last.find("] ") != std::string::npos)
+            last.erase(0, last.find("] ") + 2);
+        const std::string shown = displayed_text(layout_tag() + last);
+        show(editor.wipe() + "\r\x1b[K" + shown);
+        show(editor.restart(text_columns(shown)));
+    }
+
     // A line edited in raw mode, as UTF-8; a Cancel when Esc was pressed;
     // nothing when the input ended.
     std::optional<InputEvent> edited_line(ReadMode mode, std::string *utf8)
@@ -370,6 +393,10 @@ struct TerminalSource::Impl {
             std::string echo;
             LineEditor::Outcome outcome = editor.feed(*key, &echo);
             show(echo);
+            if (key->kind == EventKind::SwitchLayout) {
+                show_layout_in_prompt(editor);
+                continue;
+            }
             if (outcome == LineEditor::Outcome::Editing)
                 continue;
             show(editor.wipe());

@@ -122,10 +122,12 @@ TEST(PersonAtTheTerminal, TheCommandLineReadsKeys)
     ASSERT_TRUE(t.await("(setq a 41)\r\n41")) << t.output();
     t.type("(setq b 1)\x1b[D" "2\x1b[H\x1b[3~(\x1b[F\r");
     ASSERT_TRUE(t.await("(setq b 12)\r\n12")) << t.output();
-    // F12 switches to the Arabic layout: the US key j types an Arabic
-    // letter, the host says how to switch back and the prompt names the
-    // layout.
-    t.type("\x1b[24~j\r");
+    // F12 switches to the Arabic layout, and the waiting prompt says so at
+    // once; the US key j types an Arabic letter, and the host says how to
+    // switch back.
+    t.type("\x1b[24~");
+    ASSERT_TRUE(t.await("[\xD8\xB9] Command: ")) << t.output();
+    t.type("j\r");
     ASSERT_TRUE(t.await("F12 (Alt + right Shift) switches")) << t.output();
     ASSERT_TRUE(t.await("[\xD8\xB9] Command: ")) << t.output();
     t.hang_up();

@@ -193,6 +193,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "qxcad: %s\n", error.c_str());
         return 2;
     }
+    // At the terminal the host writes what it shows when it waits for the
+    // person (a paste is shown in a few writes, not line by line).
+    static char shown[1 << 16];
+    if (o.script.empty() && isatty(1))
+        std::setvbuf(stdout, shown, _IOFBF, sizeof shown);
     cad::transcript().set_sink(cad::show_transcript);
     win::set_output([](std::string_view bytes) { cad::transcript().write(bytes); });
 
@@ -210,6 +215,7 @@ int main(int argc, char **argv)
     cad::install_termination_handlers();
     cad::transcript().write("qxcad, a stand-in for AutoCAD Release 14.  HELP or ? lists the commands.");
     if (!o.open.empty() && !cad::session::open_drawing(o.open, &error)) {
+        std::fflush(stdout);
         std::fprintf(stderr, "qxcad: %s: %s\n", o.open.c_str(), error.c_str());
         return 1;
     }
@@ -229,6 +235,7 @@ int main(int argc, char **argv)
         // The input ended inside a command, was unusable, or a signal
         // ended the host: nobody can be asked about the changes.
         const auto &failure = cad::input_failure();
+        std::fflush(stdout);
         std::fprintf(stderr, "\nqxcad: %s\n",
                      failure ? failure->text().c_str() : "input failed");
         recover_drawing();
@@ -245,6 +252,7 @@ int main(int argc, char **argv)
     }
     cad::arx::exit_host();
     cad::transcript().write("\n");
+    cad::set_input_source(nullptr);  // the terminal as it was
     if (int signal = cad::termination_signal()) {
         // Ended as the signal would have ended the host.
         std::fflush(nullptr);

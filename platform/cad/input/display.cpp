@@ -111,7 +111,10 @@ void show_transcript(std::string_view cp1256)
 {
     const std::string text = displayed_text(cp1256);
     std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    // The terminal source writes out what is shown before it waits for a
+    // key; every other reader does not wait, so what is shown goes at once.
+    if (!dynamic_cast<TerminalSource *>(input_source()))
+        std::fflush(stdout);
     const std::size_t line_start = text.find_last_of("\r\n");
     if (line_start == std::string::npos)
         column += text_columns(text);

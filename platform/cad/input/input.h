@@ -247,6 +247,7 @@ public:
     std::string restart(int start_column);
 
 private:
+    Outcome edit(const InputEvent &key, std::string *show);
     int position(std::size_t index) const;  // columns from the line's row start
     std::string move(int from, int to) const;
     std::string redraw(int from) const;
@@ -257,6 +258,7 @@ private:
     std::size_t cursor_ = 0;
     std::size_t recalled_ = 0;  // the history entry shown (history size: the draft)
     std::string draft_;         // the line being typed before Up recalled others
+    int column_ = 0;            // position(cursor_)
 };
 
 // How the transcript is shown at a terminal: logical (the code page 1256

@@ -12,6 +12,7 @@
 #include "platform/cad/input/input.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -23,6 +24,10 @@
 namespace cad {
 
 namespace {
+
+volatile std::sig_atomic_t width_changed = 0;
+
+extern "C" void note_width_change(int) { width_changed = 1; }
 
 // Raw mode for as long as it lives: no line editing, no echo, no signals
 // from Ctrl+C (which cancels, as Esc does).
@@ -75,6 +80,7 @@ std::string cursor_moves(int n, char direction)
 LineEditor::LineEditor(Options options) : options_(options)
 {
     recalled_ = options_.history ? options_.history->size() : 0;
+    column_ = position(0);
 }
 
 int LineEditor::position(std::size_t index) const
@@ -119,12 +125,13 @@ std::string LineEditor::redraw(int from) const
 
 std::string LineEditor::wipe() const
 {
-    return move(position(cursor_), position(0)) + "\x1b[J";
+    return move(column_, position(0)) + "\x1b[J";
 }
 
 std::string LineEditor::restart(int start_column)
 {
     options_.start_column = start_column;
+    column_ = position(cursor_);
     return redraw(position(0));
 }
 
@@ -140,6 +147,20 @@ void LineEditor::recall(std::size_t entry)
 
 LineEditor::Outcome LineEditor::feed(const InputEvent &key, std::string *show)
 {
+    const std::size_t cursor = cursor_;
+    const std::size_t size = line_.size();
+    Outcome outcome = edit(key, show);
+    // Where the cursor stands, kept up to date cheaply in the common case
+    // of a character typed at the end.
+    if (cursor_ == cursor + 1 && line_.size() == size + 1 && cursor_ == line_.size())
+        column_ += char_columns(static_cast<unsigned char>(line_.back()));
+    else
+        column_ = position(cursor_);
+    return outcome;
+}
+
+LineEditor::Outcome LineEditor::edit(const InputEvent &key, std::string *show)
+{
     show->clear();
     switch (key.kind) {
     case EventKind::SwitchLayout:
@@ -152,7 +173,7 @@ LineEditor::Outcome LineEditor::feed(const InputEvent &key, std::string *show)
     default:
         return Outcome::Editing;
     }
-    const int from = position(cursor_);  // where the cursor stands on the screen
+    const int from = column_;  // where the cursor stands on the screen
     const std::size_t history = options_.history ? options_.history->size() : 0;
     switch (key.code) {
     case key_left:
@@ -215,7 +236,7 @@ LineEditor::Outcome LineEditor::feed(const InputEvent &key, std::string *show)
     }
     // Typed at the end: the character alone, the common case kept cheap.
     *show = cp1256_to_utf8(line_.substr(cursor_ - 1));
-    const int end = position(cursor_);
+    const int end = from + char_columns(static_cast<unsigned char>(code));
     if (options_.columns > 0 && end % options_.columns == 0 && end > from)
         *show += "\r\n";
     return Outcome::Editing;
@@ -243,30 +264,54 @@ struct TerminalSource::Impl {
     bool eof = false;               // the terminal or the pipe is gone
     bool person_ended = false;      // Ctrl+D, until resume()
     std::vector<std::string> history;  // the lines typed, oldest first
-    // Raw mode held from one ads_grread key to the next, so that keys typed
-    // while the host works between them are neither echoed nor held back
-    // for a line; a line read (or the end of the source) leaves it.
-    std::unique_ptr<RawMode> keys_raw;
+    // Raw mode, held from one ads_grread key to the next and while keys
+    // typed ahead (a paste) wait to be read, so that keys typed while the
+    // host works are neither echoed nor held back for a line; a line read
+    // with nothing typed ahead leaves it.
+    std::unique_ptr<RawMode> raw;
+    // What the line editor shows, written when the host is about to wait
+    // for keys: the echo of a line typed ahead and ended before then is
+    // never written, nor its wiping.
+    std::string unshown;
+    unsigned long writes = 0;  // how often `unshown` was written out
 
-    bool ended() const { return eof || person_ended; }
+    void enter_raw()
+    {
+        if (tty && !raw)
+            raw = std::make_unique<RawMode>(in);
+    }
+    void leave_raw_unless_typed_ahead()
+    {
+        if (bytes.empty())
+            raw.reset();
+    }
 
-    void show(std::string_view utf8)
+    void show(std::string_view utf8) { unshown.append(utf8); }
+
+    // Writes the transcript and what the editor shows, before a wait.
+    void flush_shown()
     {
         std::fflush(stdout);
-        while (!utf8.empty()) {
-            ssize_t n = ::write(out, utf8.data(), utf8.size());
+        if (unshown.empty())
+            return;
+        ++writes;
+        std::string_view rest = unshown;
+        while (!rest.empty()) {
+            ssize_t n = ::write(out, rest.data(), rest.size());
             if (n < 0 && errno == EINTR && !termination_signal())
                 continue;
             if (n <= 0)
-                return;
-            utf8.remove_prefix(static_cast<std::size_t>(n));
+                break;
+            rest.remove_prefix(static_cast<std::size_t>(n));
         }
+        unshown.clear();
     }
 
     // Reads what has come; false at the end of input or when a signal ends
     // the host.
     bool read_more()
     {
+        flush_shown();
         char buf[4096];
         while (true) {
             if (termination_signal()) {
@@ -289,6 +334,7 @@ struct TerminalSource::Impl {
     // sequence).
     bool more_within(int ms)
     {
+        flush_shown();
         pollfd p{in, POLLIN, 0};
         return ::poll(&p, 1, ms) > 0;
     }
@@ -348,13 +394,17 @@ struct TerminalSource::Impl {
         return line;
     }
 
-    int columns() const
+    // The terminal's width, asked again only after it changed (SIGWINCH).
+    int columns()
     {
-        winsize size{};
-        if (::ioctl(out, TIOCGWINSZ, &size) != 0)
-            return 0;
-        return size.ws_col;
+        if (width < 0 || width_changed) {
+            width_changed = 0;
+            winsize size{};
+            width = ::ioctl(out, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+        }
+        return width;
     }
+    int width = -1;
 
     // The command prompt names the active layout: after a switch while it
     // waits, it is written again with the new name.
@@ -377,7 +427,29 @@ struct TerminalSource::Impl {
     // nothing when the input ended.
     std::optional<InputEvent> edited_line(ReadMode mode, std::string *utf8)
     {
-        RawMode raw(in);
+        enter_raw();
+        std::optional<InputEvent> e = edit_line(mode, utf8);
+        leave_raw_unless_typed_ahead();
+        return e;
+    }
+
+    // Ends what the editor showed of a line: nothing when none of it was
+    // written (the whole line was typed ahead), else its wiping, at once,
+    // before the transcript shows the line.
+    void end_shown(const LineEditor &editor, std::size_t mark, unsigned long writes_before)
+    {
+        if (writes == writes_before) {
+            unshown.resize(mark);
+            return;
+        }
+        show(editor.wipe());
+        flush_shown();
+    }
+
+    std::optional<InputEvent> edit_line(ReadMode mode, std::string *utf8)
+    {
+        const std::size_t mark = unshown.size();
+        const unsigned long writes_before = writes;
         LineEditor::Options options;
         options.history = &history;
         options.space_ends = mode == ReadMode::Word;
@@ -387,7 +459,7 @@ struct TerminalSource::Impl {
         while (true) {
             std::optional<InputEvent> key = next_key();
             if (!key) {
-                show(editor.wipe());
+                end_shown(editor, mark, writes_before);
                 return std::nullopt;
             }
             std::string echo;
@@ -399,7 +471,7 @@ struct TerminalSource::Impl {
             }
             if (outcome == LineEditor::Outcome::Editing)
                 continue;
-            show(editor.wipe());
+            end_shown(editor, mark, writes_before);
             if (outcome == LineEditor::Outcome::Cancelled)
                 return InputEvent::cancel();
             const std::string &line = editor.line();
@@ -458,9 +530,16 @@ TerminalSource::TerminalSource(int in_fd, int out_fd) : impl_(std::make_unique<I
     impl_->in = in_fd;
     impl_->out = out_fd;
     impl_->tty = ::isatty(in_fd) == 1;
+    if (impl_->tty) {
+        struct sigaction action{};
+        action.sa_handler = note_width_change;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGWINCH, &action, nullptr);
+    }
 }
 
-TerminalSource::~TerminalSource() = default;
+TerminalSource::~TerminalSource() { impl_->flush_shown(); }
 
 std::optional<InputEvent> TerminalSource::next(ReadMode mode, std::string *)
 {
@@ -471,18 +550,16 @@ std::optional<InputEvent> TerminalSource::next(ReadMode mode, std::string *)
         impl_->ready.pop_front();
         return e;
     }
-    if (mode != ReadMode::Keys) {
-        impl_->keys_raw.reset();
+    if (mode != ReadMode::Keys)
         return impl_->line_event(mode);
-    }
-    if (impl_->tty && !impl_->keys_raw)
-        impl_->keys_raw = std::make_unique<RawMode>(impl_->in);
+    impl_->enter_raw();
     // The line editor's keys mean nothing to ads_grread.
     while (std::optional<InputEvent> key = impl_->next_key()) {
         if (key->kind != EventKind::Key || key->code <= 0xFF)
             return key;
     }
-    impl_->keys_raw.reset();
+    impl_->flush_shown();
+    impl_->raw.reset();
     return std::nullopt;
 }
 

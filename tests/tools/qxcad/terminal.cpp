@@ -79,15 +79,24 @@ bool Terminal::pump(int ms)
 
 void Terminal::type(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(master_, bytes.data(), bytes.size());
-        if (n > 0)
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+    // The program must be able to write while it reads: its output is taken
+    // whenever there is some, and the rest typed whenever there is room.
+    while (!bytes.empty() && master_ >= 0) {
+        pollfd p{master_, POLLIN | POLLOUT, 0};
+        if (::poll(&p, 1, 60000) <= 0)
             return;
-        // The program must be able to write while it reads: take its output.
-        if (!pump(bytes.empty() ? 0 : 5))
-            return;
+        if (p.revents & POLLIN) {
+            if (!pump(0))
+                return;
+        } else if (p.revents & POLLOUT) {
+            ssize_t n = ::write(master_, bytes.data(), bytes.size());
+            if (n > 0)
+                bytes.remove_prefix(static_cast<std::size_t>(n));
+            else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return;
+        } else {
+            return;  // hung up
+        }
     }
 }
 
@@ -116,20 +125,24 @@ void Terminal::send_signal(int signal) { ::kill(pid_, signal); }
 int Terminal::wait_exit(std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
+    bool open = master_ >= 0;
     while (std::chrono::steady_clock::now() < end) {
         int status = 0;
-        pid_t r = ::waitpid(pid_, &status, WNOHANG);
-        if (r == pid_) {
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             status_ = status;
-            while (pump(0) && master_ >= 0) {
+            while (master_ >= 0 && pump(0)) {
                 pollfd p{master_, POLLIN, 0};
                 if (::poll(&p, 1, 0) <= 0)
                     break;
             }
             return status;
         }
-        if (!pump(20))
-            ::usleep(20000);  // the terminal is closed: only the end to wait for
+        // Output is taken as it comes; once the terminal is closed, only
+        // the end is left to wait for.
+        if (open)
+            open = pump(20);
+        else
+            ::usleep(1000);
     }
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);

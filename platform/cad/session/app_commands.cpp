@@ -73,9 +73,11 @@ Task help_command(Context &)
         say("\nCommands of the loaded applications" + (from.empty() ? "" : " (" + from + ")") +
             ":" + name_rows(names));
     }
+    // C: functions made with defun, not the applications' own.
     std::vector<std::string> defined;
     for (const auto &[name, value] : lisp::variables())
-        defined.push_back(name);
+        if (std::find(registered.begin(), registered.end(), upper(name)) == registered.end())
+            defined.push_back(name);
     if (std::vector<std::string> names = command_functions(defined); !names.empty())
         say("\nCommands defined in AutoLISP:" + name_rows(names));
     co_return RTNORM;

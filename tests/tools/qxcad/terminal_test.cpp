@@ -188,3 +188,24 @@ TEST(ScriptRun, OpenSaysWhichDrawingItOpened)
 
 }  // namespace
 }  // namespace qxtest
+
+namespace qxtest {
+namespace {
+
+TEST(ScriptRun, HelpListsTheHostsAndTheApplicationsCommands)
+{
+    const std::string dir = fresh_folder("help");
+    ASSERT_EQ(run_script(dir, "(defun c:mine () (princ))\n?\n", ""), 0);
+    const std::string out = read_text(dir + "/out.txt");
+    const char *expected[] = {
+        "\nCommands of the host:\n  ARX  ARXLOAD  ARXUNLOAD  ATTDEF  BLOCK  ERASE  HELP",
+        "\nUndefined (\".NAME\" runs the host's own):\n  DDATTE  DDEDIT  DTEXT\n",
+        "\nCommands of the loaded applications (QALAMIX.ARX):\n  DDATTE  DDEDIT  DTEXT  QXABOUT",
+        "\nCommands defined in AutoLISP:\n  MINE\n",
+    };
+    for (const char *part : expected)
+        EXPECT_NE(out.find(part), std::string::npos) << part << "\nin\n" << out;
+}
+
+}  // namespace
+}  // namespace qxtest

@@ -2,6 +2,7 @@
 // terminal or writes in a script reaches the host as the bytes a Windows
 // keyboard would have delivered, and what the host shows goes back to UTF-8.
 #include "platform/cad/input/input.h"
+#include "platform/cad/input/utf16.h"
 
 #include <array>
 #include <memory>
@@ -42,22 +43,6 @@ void note_and_substitute(const void *context, UConverterFromUnicodeArgs *args,
     ucnv_cbFromUWriteBytes(args, "?", 1, 0, status);
 }
 
-// UTF-8 to UTF-16 with U+FFFD for malformed bytes (which then cannot be
-// converted and so count as lost).
-std::u16string to_utf16(std::string_view utf8)
-{
-    std::u16string out(utf8.size() + 1, u'\0');
-    int32_t len = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar *>(out.data()), static_cast<int32_t>(out.size()),
-                         &len, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
-                         &status);
-    if (U_FAILURE(status))
-        return {};
-    out.resize(static_cast<std::size_t>(len));
-    return out;
-}
-
 // The columns a terminal gives a character: none for a combining mark or
 // a format character (the Arabic vowel marks, the direction marks, ZWNJ).
 int columns_of(UChar32 c)
@@ -77,6 +62,36 @@ UChar32 unicode_of(unsigned char byte)
 }
 
 }  // namespace
+
+// UTF-8 to UTF-16 with U+FFFD for malformed bytes (which then cannot be
+// converted to the code page and so count as lost).
+std::u16string to_utf16(std::string_view utf8)
+{
+    std::u16string out(utf8.size() + 1, u'\0');
+    int32_t len = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(reinterpret_cast<UChar *>(out.data()), static_cast<int32_t>(out.size()),
+                         &len, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
+                         &status);
+    if (U_FAILURE(status))
+        return {};
+    out.resize(static_cast<std::size_t>(len));
+    return out;
+}
+
+std::string to_utf8(std::u16string_view utf16)
+{
+    std::string out(utf16.size() * 3 + 1, '\0');
+    int32_t len = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &len,
+                       reinterpret_cast<const UChar *>(utf16.data()),
+                       static_cast<int32_t>(utf16.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status))
+        return {};
+    out.resize(static_cast<std::size_t>(len));
+    return out;
+}
 
 bool has_arabic_letter(std::string_view cp1256)
 {
@@ -167,15 +182,8 @@ std::string cp1256_to_utf8(std::string_view cp1256)
                               static_cast<int32_t>(cp1256.size()), &status);
     if (U_FAILURE(status))
         return std::string(cp1256.size(), '?');
-    std::string out(static_cast<std::size_t>(n) * 3 + 1, '\0');
-    int32_t len = 0;
-    status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &len,
-                       reinterpret_cast<const UChar *>(wide.data()), n, 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status))
-        return std::string(cp1256.size(), '?');
-    out.resize(static_cast<std::size_t>(len));
-    return out;
+    std::string out = to_utf8(std::u16string_view(wide).substr(0, static_cast<std::size_t>(n)));
+    return out.empty() ? std::string(cp1256.size(), '?') : out;
 }
 
 }  // namespace cad

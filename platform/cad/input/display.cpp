@@ -9,9 +9,9 @@
 #include <memory>
 #include <unicode/ubidi.h>
 #include <unicode/ushape.h>
-#include <unicode/ustring.h>
 
 #include "platform/cad/input/input.h"
+#include "platform/cad/input/utf16.h"
 
 namespace cad {
 
@@ -24,30 +24,6 @@ struct BidiCloser {
     void operator()(UBiDi *b) const { ubidi_close(b); }
 };
 
-std::u16string utf16_of(std::string_view utf8)
-{
-    std::u16string out(utf8.size() + 1, u'\0');
-    int32_t len = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar *>(out.data()), static_cast<int32_t>(out.size()),
-                         &len, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
-                         &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(len) : 0);
-    return out;
-}
-
-std::string utf8_of(const std::u16string &text)
-{
-    std::string out(text.size() * 3 + 1, '\0');
-    int32_t len = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &len,
-                       reinterpret_cast<const UChar *>(text.data()),
-                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(len) : 0);
-    return out;
-}
-
 // One line (no line feed) shaped and in display order; the logical text
 // when ICU cannot do it.
 std::string visual_line(std::string_view cp1256)
@@ -55,7 +31,7 @@ std::string visual_line(std::string_view cp1256)
     const std::string logical = cp1256_to_utf8(cp1256);
     if (!has_arabic_letter(cp1256))
         return logical;
-    const std::u16string text = utf16_of(logical);
+    const std::u16string text = to_utf16(logical);
     const int32_t n = static_cast<int32_t>(text.size());
     // Shaping never makes a text longer; lam-alef pairs become one
     // ligature.
@@ -82,7 +58,7 @@ std::string visual_line(std::string_view cp1256)
     if (U_FAILURE(status))
         return logical;
     ordered.resize(static_cast<std::size_t>(ordered_length));
-    return utf8_of(ordered);
+    return to_utf8(ordered);
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ inline constexpr int key_right = 0x104;
 inline constexpr int key_home = 0x105;
 inline constexpr int key_end = 0x106;
 inline constexpr int key_delete_forward = 0x107;  // the Delete key: the character under the cursor
+inline constexpr int key_help = 0x108;            // F1: HELP at the command prompt
 
 struct InputEvent {
     EventKind kind = EventKind::Enter;
@@ -201,7 +202,7 @@ std::string map_terminal_key(char us_key);
 // took (0 when more bytes are needed).  F12 ("ESC [24~") and Ctrl+] give a
 // SwitchLayout event, Esc alone and Ctrl+C a Cancel, CR and LF a key 13,
 // DEL and ^H a Backspace, the arrows, Home, End and Delete their editing
-// keys; a UTF-8 sequence gives its code page 1256 byte.  Ctrl+D sets
+// keys, F1 the help key; a UTF-8 sequence gives its code page 1256 byte.  Ctrl+D sets
 // end_of_input (the person ends the session's input).
 struct DecodedKey {
     std::vector<InputEvent> events;

@@ -64,12 +64,14 @@ int tilde_key(std::string_view number)
         return key_end;
     if (number == "3")
         return key_delete_forward;
+    if (number == "11")
+        return key_help;
     return 0;
 }
 
 // An escape sequence: CSI ("ESC [" parameters, final byte) or SS3
-// ("ESC O" and one byte).  F12 and the editing keys mean something here;
-// other sequences (F1, Insert, ...) type nothing.
+// ("ESC O" and one byte).  F12, F1 and the editing keys mean something
+// here; other sequences (Insert, F2, ...) type nothing.
 DecodedKey escape_sequence(std::string_view b, bool at_end)
 {
     if (b.size() == 1)
@@ -77,7 +79,7 @@ DecodedKey escape_sequence(std::string_view b, bool at_end)
     if (b[1] == 'O') {
         if (b.size() < 3)
             return at_end ? skip(b.size()) : skip(0);
-        if (int k = cursor_key(b[2]))
+        if (int k = b[2] == 'P' ? key_help : cursor_key(b[2]))
             return key(InputEvent::key(k), 3);
         return skip(3);
     }

@@ -406,16 +406,22 @@ struct TerminalSource::Impl {
     }
     int width = -1;
 
+    static bool at_command_prompt()
+    {
+        const std::string &prompt = current_prompt();
+        const std::string_view command = "Command: ";
+        return prompt.size() >= command.size() &&
+               prompt.compare(prompt.size() - command.size(), command.size(), command) == 0;
+    }
+
     // The command prompt names the active layout: after a switch while it
     // waits, it is written again with the new name.
     void show_layout_in_prompt(LineEditor &editor)
     {
+        if (!at_command_prompt())
+            return;
         const std::string &prompt = current_prompt();
         std::string last = prompt.substr(prompt.rfind('\n') + 1);
-        const std::string_view command = "Command: ";
-        if (last.size() < command.size() ||
-            last.compare(last.size() - command.size(), command.size(), command) != 0)
-            return;
         if (!last.empty() && last.front() == '[' && last.find("] ") != std::string::npos)
             last.erase(0, last.find("] ") + 2);
         const std::string shown = displayed_text(layout_tag() + last);
@@ -461,6 +467,15 @@ struct TerminalSource::Impl {
             if (!key) {
                 end_shown(editor, mark, writes_before);
                 return std::nullopt;
+            }
+            if (key->kind == EventKind::Key && key->code == key_help) {
+                // F1 at the command prompt asks for HELP, as the host's
+                // "Press F1 for help" says; elsewhere it types nothing.
+                if (!at_command_prompt())
+                    continue;
+                end_shown(editor, mark, writes_before);
+                *utf8 = "HELP";
+                return InputEvent::enter();
             }
             std::string echo;
             LineEditor::Outcome outcome = editor.feed(*key, &echo);

@@ -128,8 +128,13 @@ TEST(PersonAtTheTerminal, TheCommandLineReadsKeys)
     t.type("\x1b[24~");
     ASSERT_TRUE(t.await("[\xD8\xB9] Command: ")) << t.output();
     t.type("j\r");
+    ASSERT_TRUE(t.await("Press F1 for help.")) << t.output();
     ASSERT_TRUE(t.await("F12 (Alt + right Shift) switches")) << t.output();
     ASSERT_TRUE(t.await("[\xD8\xB9] Command: ")) << t.output();
+    // And F1 does.
+    t.type("\x1bOP");
+    ASSERT_TRUE(t.await("HELP\r\nAt the command prompt")) << t.output();
+    ASSERT_TRUE(t.await("Commands of the host:")) << t.output();
     t.hang_up();
     t.wait_exit();
 }

@@ -83,7 +83,9 @@ TEST(TerminalKeys, DecodesOneKeyPress)
         {"\x1b[4~", true, 4, {InputEvent::key(cad::key_end)}},
         {"\x1b[3~", true, 4, {InputEvent::key(cad::key_delete_forward)}},
         {"\x1b[2~", true, 4, {}},                       // Insert types nothing
-        {"\x1bOP", true, 3, {}},                        // F1 neither
+        {"\x1bOP", true, 3, {InputEvent::key(cad::key_help)}},  // F1
+        {"\x1b[11~", true, 5, {InputEvent::key(cad::key_help)}},
+        {"\x1bOQ", true, 3, {}},                        // F2 types nothing
         {"\xD8\xB3", true, 2, {InputEvent::key(0xD3)}},
         {"\xD8", false, 0, {}},
         {"\xC4\x85", true, 2, {}},                      // no a-ogonek in the code page

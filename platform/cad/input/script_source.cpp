@@ -33,10 +33,10 @@
 //   ::dialog select KEY N [N...]     select rows N (from 0) of list KEY
 //   ::dialog double-click KEY N      double-click row N of list KEY
 //   ::dialog cancel                  Esc in the dialog
-//   ::dialog form                    the dialog as the terminal shows it,
-//                                    whole, into the transcript
 //   ::dialog snapshot                every tile's key, value and mode into
 //                                    the transcript
+//   ::dialog form                    the dialog's form, as a person at the
+//                                    terminal sees it, into the transcript
 //   ::dialog render FILE             the dialog drawn as SVG into FILE
 //
 // Words of a marker line are separated by single spaces; trailing blanks of

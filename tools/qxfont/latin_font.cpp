@@ -206,6 +206,7 @@ std::optional<Art> sign(const Kit &k, char32_t ch)
     case 0x00BD: return c.at('1', 0.5, 0.5, 0, 11).then('/').at('2', 0.5, 0.5, 12, 0).done();
     case 0x00BE: return c.at('3', 0.5, 0.5, 0, 11).then('/').at('4', 0.5, 0.5, 12, 0).done();
     case 0x00D7: return c.at('x', 1, 1, 0, 1).done();
+    case 0x0192: return c.at('f', 1, 1, 0, -5).done();
     case 0x00F7: return c.then('-').over('.', 1, 1, 13).over('.', 1, 1, 4).done();
     default: return std::nullopt;
     }
@@ -240,9 +241,21 @@ bool build_latin(const Recipe &r, const std::vector<std::string> &inputs, FontSo
     int spacing = std::stoi(opt("spacing", "0"));
     bool vertical = opt("vertical", "0") == "1";
 
+    // Characters the Hershey font leaves empty come from the fill font.
+    HersheyFont fill;
+    if (std::string f = opt("fill"); !f.empty()) {
+        std::string fill_path = find_input(f, inputs);
+        fill = read_hershey(read_text(fill_path));
+        if (!fill.error.empty() || fill.glyphs.size() < 95) {
+            error = fill_path + ": " + (fill.error.empty() ? "not a Hershey font of the ASCII characters" : fill.error);
+            return false;
+        }
+    }
     Kit kit;
-    for (std::size_t i = 0; i < 95; ++i)
-        kit.glyphs[static_cast<char32_t>(32 + i)] = from_hershey(h.glyphs[i]);
+    for (std::size_t i = 0; i < 95; ++i) {
+        const HersheyGlyph &g = h.glyphs[i].strokes.empty() && i > 0 && !fill.glyphs.empty() ? fill.glyphs[i] : h.glyphs[i];
+        kit.glyphs[static_cast<char32_t>(32 + i)] = from_hershey(g);
+    }
     for (char32_t mark : {0x0300, 0x0301, 0x0302, 0x0308, 0x0327})
         kit.glyphs[mark] = accent(mark);
 

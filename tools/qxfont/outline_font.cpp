@@ -173,36 +173,45 @@ struct Flattener {
 };
 
 // Zhang-Suen thinning of a binary image (1 = ink), in place; the border
-// must be clear.
+// must be clear.  Only the ink is visited, the pixels still standing.
 void thin(std::vector<unsigned char> &img, int w, int h)
 {
-    auto px = [&](int x, int y) -> int { return img[static_cast<std::size_t>(y) * w + x]; };
-    std::vector<std::size_t> clear;
+    std::vector<std::size_t> ink, keep, clear;
+    for (std::size_t i = 0; i < img.size(); ++i)
+        if (img[i])
+            ink.push_back(i);
+    const std::size_t W = static_cast<std::size_t>(w);
+    (void)h;
     for (bool changed = true; changed;) {
         changed = false;
         for (int pass = 0; pass < 2; ++pass) {
             clear.clear();
-            for (int y = 1; y < h - 1; ++y)
-                for (int x = 1; x < w - 1; ++x) {
-                    if (!px(x, y))
-                        continue;
-                    int n[8] = {px(x, y - 1), px(x + 1, y - 1), px(x + 1, y), px(x + 1, y + 1),
-                                px(x, y + 1), px(x - 1, y + 1), px(x - 1, y), px(x - 1, y - 1)};
-                    int b = 0, a = 0;
-                    for (int k = 0; k < 8; ++k) {
-                        b += n[k];
-                        a += !n[k] && n[(k + 1) % 8];
-                    }
-                    if (b < 2 || b > 6 || a != 1)
-                        continue;
-                    if (pass == 0 ? ((n[0] && n[2] && n[4]) || (n[2] && n[4] && n[6]))
-                                  : ((n[0] && n[2] && n[6]) || (n[0] && n[4] && n[6])))
-                        continue;
-                    clear.push_back(static_cast<std::size_t>(y) * w + x);
+            for (std::size_t i : ink) {
+                const unsigned char *c = &img[i];
+                int n[8] = {c[-static_cast<std::ptrdiff_t>(W)], c[1 - static_cast<std::ptrdiff_t>(W)], c[1],
+                            c[W + 1], c[W], c[W - 1], c[-1], c[-1 - static_cast<std::ptrdiff_t>(W)]};
+                int b = 0, a = 0;
+                for (int k = 0; k < 8; ++k) {
+                    b += n[k];
+                    a += !n[k] && n[(k + 1) % 8];
                 }
+                if (b < 2 || b > 6 || a != 1)
+                    continue;
+                if (pass == 0 ? ((n[0] && n[2] && n[4]) || (n[2] && n[4] && n[6]))
+                              : ((n[0] && n[2] && n[6]) || (n[0] && n[4] && n[6])))
+                    continue;
+                clear.push_back(i);
+            }
             for (std::size_t i : clear)
                 img[i] = 0;
-            changed = changed || !clear.empty();
+            if (!clear.empty()) {
+                changed = true;
+                keep.clear();
+                for (std::size_t i : ink)
+                    if (img[i])
+                        keep.push_back(i);
+                ink.swap(keep);
+            }
         }
     }
 }
@@ -378,7 +387,7 @@ std::vector<Path> OutlineFont::skeleton_of(const std::vector<Placed> &glyphs, Pl
     std::copy(points.begin(), points.end(), o.points);
     std::copy(tags.begin(), tags.end(), o.tags);
     std::copy(ends.begin(), ends.end(), o.contours);
-    o.flags = flags;
+    o.flags = FT_OUTLINE_OWNER | flags;  // FT_Outline_Done frees what it owns
     FT_Fixed k = static_cast<FT_Fixed>(p.scale * m * 64 * 65536);
     FT_Matrix matrix{k, 0, 0, k};
     FT_Outline_Transform(&o, &matrix);
@@ -423,7 +432,8 @@ std::vector<Path> OutlineFont::skeleton_of(const std::vector<Placed> &glyphs, Pl
             Path path;
             for (auto [x, y] : arm.pixels)
                 path.push_back(to_target(x, y));
-            out.push_back(simplify(path, 0.4));
+            // Loose enough to take out the raster's steps.
+            out.push_back(simplify(path, std::max(0.8 / m, 0.3)));
         }
     }
     FT_Outline_Done(impl_->library, &o);

@@ -11,7 +11,8 @@
 //                 grid), pitch=W (every character in a W-unit cell),
 //                 widen=F (x times F), spacing=N (N more units a
 //                 character), vertical=1 (also vertical text),
-//                 arabic=FONT.shx (the code page 1256 Arabic characters)
+//                 arabic=FONT.shx (the code page 1256 Arabic characters),
+//                 fill=FILE.jhf (the characters the Hershey font leaves empty)
 //   arabic        a Qalamix Arabic big font: source=FONT.ttf,
 //                 render=outline|mono|freehand, fallback=FONT.ttf for
 //                 characters the source lacks

@@ -80,6 +80,15 @@ const ReadFont &read_font(const std::string &path)
 std::optional<FontInfo> find_font(std::string_view name)
 {
     std::optional<std::string> path = find_font_file(name);
+    std::string n(name);
+    if (!path && !n.empty() && n.find('.') == std::string::npos) {
+        // The outline fonts: TrueType, and PostScript under its
+        // eight-character name filled with "_".
+        const std::string filled = n + std::string(n.size() < 8 ? 8 - n.size() : 0, '_');
+        for (const std::string &candidate : {n + ".ttf", filled + ".pfb", filled + ".pfa"})
+            if ((path = find_file(candidate)))
+                break;
+    }
     if (!path)
         return std::nullopt;
     const ReadFont &f = read_font(*path);

@@ -1,5 +1,8 @@
-// Fonts of text styles: the built-in shape fonts, font files found on the
-// support path, and what a font file's header says about vertical text.
+// The fonts of text styles: files found on the support path (the host's own
+// fonts among them), what a file says about vertical text, and the cache
+// that reads a font once and again when its file changes.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,95 +10,73 @@
 #include <unistd.h>
 
 #include "platform/cad/db/files.h"
-#include "platform/cad/db/fonts.h"
-#include "tests/platform/cad/db/db_fixture.h"
+#include "platform/cad/shape/fonts.h"
+#include "tests/platform/cad/shape/shape_bytes.h"
 
 namespace fs = std::filesystem;
+using shape_bytes::bytes;
 
-namespace {
-
-std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string le32(unsigned long v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-
-// A compiled shape font with shape 0 (the font description) and shape 65.
-std::string shape_font(int modes)
-{
-    std::string desc = std::string("Test font") + '\0' + "\x15\x07" + static_cast<char>(modes) + '\0';
-    std::string letter = std::string("A") + '\0' + "\x01\x14" + '\0';
-    return std::string("AutoCAD-86 shapes 1.0\r\n\x1a", 24) + le16(0) + le16(65) + le16(2) +
-           le16(65) + le16(letter.size()) + le16(0) + le16(desc.size()) + letter + desc;
-}
-
-std::string big_font(int modes)
-{
-    std::string head("AutoCAD-86 bigfont 1.0\r\n\x1a", 25);
-    std::string desc = std::string("Big") + '\0' + "\x08\x02" + static_cast<char>(modes) + '\0';
-    // entry count, shape count, one escape range, the range, one index entry.
-    std::size_t offset = head.size() + 6 + 4 + 8;
-    return head + le16(1) + le16(1) + le16(1) + le16(0x80) + le16(0x80) + le16(0) +
-           le16(desc.size()) + le32(offset) + desc;
-}
-
-}  // namespace
-
-TEST(FontHeader, VerticalFlagFromTheFontDescription)
-{
-    struct Case {
-        const char *what;
-        std::string bytes;
-        bool vertical;
-    } cases[] = {
-        {"shape font, dual orientation", shape_font(2), true},
-        {"shape font, horizontal", shape_font(0), false},
-        {"big font, dual orientation", big_font(2), true},
-        {"big font, horizontal", big_font(0), false},
-        {"truncated index", shape_font(2).substr(0, 30), false},
-        {"TrueType", std::string("\0\1\0\0\0\x10", 6), false},
-        {"empty", "", false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(cad::font_bytes_support_vertical(c.bytes), c.vertical) << c.what;
-}
-
-class FontTest : public DbTest {
+class FontTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
         dir_ = fs::temp_directory_path() / ("qx_fonts_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        std::ofstream(dir_ / "VERT.SHX", std::ios::binary) << shape_font(2);
-        std::ofstream(dir_ / "flat.shx", std::ios::binary) << shape_font(0);
-        std::ofstream(dir_ / "arial.ttf", std::ios::binary) << std::string("\0\1\0\0", 4);
+        write("VERT.SHX", shape_bytes::shapes_file({{65, bytes({0x14, 0})}}, 21, 7, 2));
+        write("flat.shx", shape_bytes::shapes_file({{65, bytes({0x10, 0})}}, 21, 7, 0));
+        write("broken.shx", "AutoCAD-86 shapes 1.0\r\n\x1a");
+        write("arial.ttf", std::string("\0\1\0\0", 4));
         cad::set_support_folders({dir_.string()});
     }
     void TearDown() override
     {
         cad::set_support_folders({});
+        cad::shape::forget_fonts();
         fs::remove_all(dir_);
-        DbTest::TearDown();
+    }
+    void write(const std::string &name, const std::string &bytes)
+    {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
     fs::path dir_;
 };
 
-TEST_F(FontTest, BuiltInAndFoundFonts)
+TEST_F(FontTest, FontsAreFilesOnTheSupportPath)
 {
     struct Case {
         const char *name;
-        bool found, built_in, vertical;
+        bool found, vertical;
     } cases[] = {
-        {"txt", true, true, true},         {"SIMPLEX.SHX", true, true, true},
-        {"monotxt", true, true, true},     {"isoct3", true, true, true},
-        {"vert", true, false, true},       {"Vert.shx", true, false, true},
-        {"FLAT", true, false, false},      {"arial.ttf", true, false, false},
-        {"nosuchfont", false, false, false}, {"", false, false, false},
+        {"txt", true, true},          {"SIMPLEX.SHX", true, true},  {"isoct3", true, true},
+        {"gothice", true, false},     {"vert", true, true},         {"Vert.shx", true, true},
+        {"FLAT", true, false},        {"arial.ttf", true, false},   {"arial", true, false},
+        {"broken", true, false},
+        {"nosuchfont", false, false}, {"", false, false},
     };
     for (const Case &c : cases) {
         auto f = cad::find_font(c.name);
         ASSERT_EQ(f.has_value(), c.found) << c.name;
-        if (!f)
-            continue;
-        EXPECT_EQ(f->built_in, c.built_in) << c.name;
-        EXPECT_EQ(f->vertical, c.vertical) << c.name;
+        if (f) {
+            EXPECT_EQ(f->vertical, c.vertical) << c.name;
+        }
     }
+}
+
+TEST_F(FontTest, LoadedOnceAndAgainWhenTheFileChanges)
+{
+    auto first = cad::shape::load_font("flat");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(cad::shape::load_font("FLAT.SHX"), first);
+    EXPECT_EQ(cad::shape::load_font("flat"), first);
+
+    write("flat.shx", shape_bytes::shapes_file({{65, bytes({0x10, 0})}, {66, bytes({0x10, 0})}}, 21, 7, 0));
+    auto changed = cad::shape::load_font("flat");
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed, first);
+    EXPECT_TRUE(changed->file().has(66));
+
+    EXPECT_FALSE(cad::shape::load_font("broken"));
+    EXPECT_EQ(cad::shape::font_error("broken"), (dir_ / "broken.shx").string() + ": the file ends inside its header");
+    EXPECT_FALSE(cad::shape::load_font("nosuchfont"));
+    EXPECT_EQ(cad::shape::font_error("nosuchfont"), "cannot find font file \"nosuchfont\"");
 }

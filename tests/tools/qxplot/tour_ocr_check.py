@@ -1,8 +1,9 @@
 """Tesseract, an independent reader, reads the tour's Arabic in its picture.
 
-  tour_ocr_check.py QXCAD QXPLOT QXCONV DEMO_SCRIPT WORK_FOLDER
+  tour_ocr_check.py QXCAD QXPLOT QXCONV DEMO_SCRIPT PRODUCT_FOLDER WORK_FOLDER
 
-The tour runs in a fresh folder; each of its Arabic texts is drawn alone
+The tour runs in a fresh folder, with a copy of the product's dictionary
+there for the term it teaches; each of its Arabic texts is drawn alone
 (a window about its line) as qxplot draws it; the outlines of the outline
 font are filled as a printed page would show them (even-odd: the holes of
 letters stay open) and tesseract reads the line with its Arabic model.
@@ -24,7 +25,7 @@ from collections import deque
 import ezdxf
 from PIL import Image, ImageOps
 
-QXCAD, QXPLOT, QXCONV, SCRIPT, WORK = (os.path.abspath(a) for a in sys.argv[1:6])
+QXCAD, QXPLOT, QXCONV, SCRIPT, PRODUCT, WORK = (os.path.abspath(a) for a in sys.argv[1:7])
 # The words each line must read as, by the line as typed.
 EXPECTED = {"مكتب رقم 15": ["مكتب", "رقم"], "شكرا": ["شكرا"]}
 
@@ -36,6 +37,8 @@ if "ara" not in langs:
 
 shutil.rmtree(WORK, ignore_errors=True)
 os.makedirs(os.path.join(WORK, "out"))
+for name in ("QXDICT.DBF", "QXDICT.CDX"):
+    shutil.copy(os.path.join(PRODUCT, name), WORK)
 subprocess.run([QXCAD, "--script", SCRIPT], cwd=WORK, check=True, capture_output=True)
 drawing = os.path.join(WORK, "out", "demo.dxf")
 

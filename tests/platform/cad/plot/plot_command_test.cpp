@@ -5,7 +5,6 @@
 
 #include "host/ads.h"
 #include "platform/cad/core/host_state.h"
-#include "platform/cad/input/input.h"
 #include "platform/cad/vars/variables.h"
 
 namespace qx_test {
@@ -24,25 +23,13 @@ protected:
         std::filesystem::current_path(home_);
         PlotTest::TearDown();
     }
-    // Runs lines at the command prompt; what the session wrote.
-    static std::string run(const std::vector<std::string> &lines)
-    {
-        auto source = std::make_unique<cad::QueueSource>();
-        source->push_lines(lines);
-        cad::set_input_source(std::move(source));
-        cad::transcript().take();
-        cad::session::run_command_loop();
-        return cad::transcript().take();
-    }
-    static bool has(const std::string &out, const std::string &part) { return out.find(part) != std::string::npos; }
-
     std::filesystem::path home_;
 };
 
 TEST_F(PlotCommand, AsksTheFileThenTheObjectsEnterForAll)
 {
     std::string out = run({"LINE", "0,0", "10,5", "", "LINE", "100,100", "90,100", "", "PLOTOUT", "", ""});
-    EXPECT_TRUE(has(out, "Command: PLOTOUT\nEnter file name <Drawing.png>: \nSelect objects or <all objects>: \n"
+    EXPECT_TRUE(contains(out, "Command: PLOTOUT\nEnter file name <Drawing.png>: \nSelect objects or <all objects>: \n"
                          "Command: "))
         << out;
     Pixels all = read_png(path("Drawing.png"));
@@ -51,14 +38,14 @@ TEST_F(PlotCommand, AsksTheFileThenTheObjectsEnterForAll)
 
     // Objects chosen: the picture of the first line alone, 10 by 5.
     out = run({"PLOTOUT", "first", "W", "-1,-1", "11,6", "", "PLOTOUT", "none.svg", "R", ""});
-    EXPECT_TRUE(has(out, "Enter file name <Drawing.png>: first\nSelect objects or <all objects>: W\n"
+    EXPECT_TRUE(contains(out, "Enter file name <Drawing.png>: first\nSelect objects or <all objects>: W\n"
                          "First corner: -1,-1\nOther corner: 11,6\n1 found\nSelect objects: \n"))
         << out;
     Pixels first = read_png(path("first.png"));
     EXPECT_EQ(first.width, 1600);
     EXPECT_EQ(first.height, 832);
     // Objects asked for and none chosen: an empty picture, and it says so.
-    EXPECT_TRUE(has(out, "Remove objects: \nThe picture none.svg is empty: nothing to draw.")) << out;
+    EXPECT_TRUE(contains(out, "Remove objects: \nThe picture none.svg is empty: nothing to draw.")) << out;
     EXPECT_TRUE(std::filesystem::exists(path("none.svg")));
 
     // From an application: the name and the Enter for all objects as arguments.
@@ -71,10 +58,10 @@ TEST_F(PlotCommand, AsksTheFileThenTheObjectsEnterForAll)
 TEST_F(PlotCommand, SaysWhyAFileIsNotWritten)
 {
     std::string out = run({"LINE", "0,0", "1,1", "", "PLOTOUT", "picture.gif", "PLOTOUT", "no/such/x.png", ""});
-    EXPECT_TRUE(has(out, "Enter file name <Drawing.png>: picture.gif\n"
+    EXPECT_TRUE(contains(out, "Enter file name <Drawing.png>: picture.gif\n"
                          "Cannot write picture.gif: a picture is a .png, .svg or .pdf file.\nCommand: "))
         << out;
-    EXPECT_TRUE(has(out, "Select objects or <all objects>: \nCannot write no/such/x.png: cannot write a "
+    EXPECT_TRUE(contains(out, "Select objects or <all objects>: \nCannot write no/such/x.png: cannot write a "
                          "temporary file in no/such: No such file or directory.\n"))
         << out;
     std::vector<std::string> files;
@@ -84,7 +71,7 @@ TEST_F(PlotCommand, SaysWhyAFileIsNotWritten)
 
     // A drawing with nothing in it.
     out = run({"ERASE", "ALL", "", "PLOTOUT", "blank.png", ""});
-    EXPECT_TRUE(has(out, "The picture blank.png is empty: nothing to draw.")) << out;
+    EXPECT_TRUE(contains(out, "The picture blank.png is empty: nothing to draw.")) << out;
     Pixels px = read_png(path("blank.png"));
     EXPECT_EQ(px.width, cad::plot::empty_width);
     EXPECT_EQ(px.height, cad::plot::empty_height);

@@ -18,16 +18,19 @@
 #include "platform/cad/plot/picture.h"
 #include "platform/cad/plot/sketch.h"
 #include "platform/cad/session/session.h"
+#include "../cmd/command_session.h"
 
 namespace qx_test {
 
 using cad::Group;
 
-class PlotTest : public ::testing::Test {
+// Over the host session of the command tests (a fresh host, lines run at
+// the command prompt).
+class PlotTest : public CommandSession {
 protected:
     void SetUp() override
     {
-        cad::session::reset();
+        CommandSession::SetUp();
         cad::set_product_folder(QX_PRODUCT);  // the product's fonts
         cad::set_support_folders({});
         cad::dxf::simulate_write_failure_after(-1);
@@ -41,7 +44,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
         cad::set_product_folder("");
-        cad::session::reset();
+        CommandSession::TearDown();
     }
     std::string path(const std::string &name) const { return dir_ + "/" + name; }
 

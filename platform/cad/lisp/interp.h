@@ -97,6 +97,11 @@ void install_strings();  // builtins_string.cpp
 void install_host();     // builtins_host.cpp: variables, input, output, files
 void install_db();       // builtins_db.cpp: entities, selection sets, tables
 void install_bridge();   // ads_bridge.cpp: command, initdia
+void install_env();      // builtins_env.cpp: set, bits, units, environment, memory, modules
+// Forgets the configuration data, tracing, loaded-module list and host services.
+void reset_env();
+// Whether (trace) asked for calls of the function of that name to be shown.
+bool traced(const std::string &name);
 
 // Installs the built-ins the first time it is called.
 void ensure_ready();

@@ -27,6 +27,7 @@ void install_all()
     install_host();
     install_db();
     install_bridge();
+    install_env();
 }
 
 // Runs f, turning a LISP error (or memory running out) into an Outcome.
@@ -94,6 +95,7 @@ void reset()
 {
     clear_symbols();
     reset_bridge();
+    reset_env();
     ready = true;
     install_all();
 }

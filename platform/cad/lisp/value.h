@@ -81,6 +81,10 @@ Ref make_exsubr(std::string_view name, int app, int funcode);
 
 // The symbol of that name (names are case-insensitive; kept in upper case).
 Ref intern(std::string_view name);
+// The symbol of that name when it exists, without making it.
+Ref find_symbol(std::string_view name);
+// Upper-case copy of the ASCII letters.
+std::string upper_ascii(std::string_view s);
 Ref sym_t();
 // The value of (princ) with no argument and of a function that returns
 // void: a symbol without a name, which prints as nothing.

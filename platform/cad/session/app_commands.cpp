@@ -6,6 +6,7 @@
 #include "platform/cad/cmd/answers.h"
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/db/files.h"
+#include "platform/cad/lisp/lisp.h"
 #include "platform/cad/session/session.h"
 
 namespace cad::session {
@@ -119,6 +120,23 @@ Task arx_command(Context &ctx)
 }
 
 }  // namespace
+
+void install_lisp_services()
+{
+    lisp::HostServices services;
+    services.is_command = [](std::string_view name) {
+        const cmd::Builtin *b = cmd::find_builtin(name);
+        return b && !cmd::builtin_undefined(name);
+    };
+    services.load_module = [](const std::string &name, std::string *error) {
+        return arx::load_application(module_path(name), error);
+    };
+    services.unload_module = [](const std::string &name, std::string *error) {
+        return arx::unload_application(name, error);
+    };
+    services.loaded_modules = [] { return arx::loaded_applications(); };
+    lisp::set_host_services(std::move(services));
+}
 
 void register_app_commands()
 {

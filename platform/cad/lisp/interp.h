@@ -97,6 +97,12 @@ void install_strings();  // builtins_string.cpp
 void install_host();     // builtins_host.cpp: variables, input, output, files
 void install_db();       // builtins_db.cpp: entities, selection sets, tables
 void install_bridge();   // ads_bridge.cpp: command, initdia
+void install_files();    // builtins_files.cpp: open, close, read-line ...
+// Closes every file left open and forgets the keyboard's unread characters.
+void reset_files();
+// Writes text to a file opened for writing or appending (CR LF for a line
+// feed), or to the command line when file is nil; another value is refused.
+void write_to(const Ref &file, std::string_view text);
 void install_env();      // builtins_env.cpp: set, bits, units, environment, memory, modules
 // Forgets the configuration data, tracing, loaded-module list and host services.
 void reset_env();

@@ -28,6 +28,7 @@ void install_all()
     install_db();
     install_bridge();
     install_env();
+    install_files();
 }
 
 // Runs f, turning a LISP error (or memory running out) into an Outcome.
@@ -96,6 +97,7 @@ void reset()
     clear_symbols();
     reset_bridge();
     reset_env();
+    reset_files();
     ready = true;
     install_all();
 }

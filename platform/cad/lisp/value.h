@@ -17,7 +17,7 @@ struct Value;
 using Ref = std::shared_ptr<Value>;
 using Args = std::vector<Ref>;
 
-enum class Type { Int, Real, Str, Sym, Cons, Subr, ExSubr, Ename, Pickset };
+enum class Type { Int, Real, Str, Sym, Cons, Subr, ExSubr, Ename, Pickset, File };
 
 // A function of the interpreter.  `call` receives evaluated arguments; a
 // special form has `form` instead and receives the unevaluated rest of the
@@ -37,7 +37,7 @@ struct Value {
     ~Value();
 
     const Type type;
-    std::int32_t integer = 0;
+    std::int32_t integer = 0;    // Int; File: the file's number
     double real = 0;
     std::string text;            // string contents; symbol or function name
     Ref car, cdr;                // Cons

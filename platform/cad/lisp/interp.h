@@ -103,6 +103,7 @@ void reset_files();
 // Writes text to a file opened for writing or appending (CR LF for a line
 // feed), or to the command line when file is nil; another value is refused.
 void write_to(const Ref &file, std::string_view text);
+void install_geometry();  // builtins_geometry.cpp: polar, angle, inters, trans, osnap ...
 void install_env();      // builtins_env.cpp: set, bits, units, environment, memory, modules
 // Forgets the configuration data, tracing, loaded-module list and host services.
 void reset_env();

@@ -29,6 +29,7 @@ void install_all()
     install_bridge();
     install_env();
     install_files();
+    install_geometry();
 }
 
 // Runs f, turning a LISP error (or memory running out) into an Outcome.

@@ -30,6 +30,7 @@ void install_all()
     install_env();
     install_files();
     install_geometry();
+    install_objects();
 }
 
 // Runs f, turning a LISP error (or memory running out) into an Outcome.

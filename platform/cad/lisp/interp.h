@@ -105,6 +105,7 @@ void reset_files();
 void write_to(const Ref &file, std::string_view text);
 void install_geometry();  // builtins_geometry.cpp: polar, angle, inters, trans, osnap ...
 void install_objects();   // builtins_objects.cpp: nentsel, handent, dictionaries, regapp ...
+void install_selection(); // builtins_selection.cpp: ssnamex, ssgetfirst, sssetfirst
 void install_env();      // builtins_env.cpp: set, bits, units, environment, memory, modules
 // Forgets the configuration data, tracing, loaded-module list and host services.
 void reset_env();

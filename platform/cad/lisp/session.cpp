@@ -31,6 +31,7 @@ void install_all()
     install_files();
     install_geometry();
     install_objects();
+    install_selection();
 }
 
 // Runs f, turning a LISP error (or memory running out) into an Outcome.

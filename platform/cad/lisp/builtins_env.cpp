@@ -473,4 +473,6 @@ bool traced(const std::string &name)
 
 void set_host_services(HostServices services) { env().services = std::move(services); }
 
+const HostServices &host_services() { return env().services; }
+
 }  // namespace cad::lisp

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cad/lisp/lisp.h"
 #include "platform/cad/lisp/value.h"
 
 namespace cad::lisp {
@@ -106,7 +107,13 @@ void write_to(const Ref &file, std::string_view text);
 void install_geometry();  // builtins_geometry.cpp: polar, angle, inters, trans, osnap ...
 void install_objects();   // builtins_objects.cpp: nentsel, handent, dictionaries, regapp ...
 void install_selection(); // builtins_selection.cpp: ssnamex, ssgetfirst, sssetfirst
-void install_env();      // builtins_env.cpp: set, bits, units, environment, memory, modules
+void install_display();   // builtins_display.cpp: grread, grdraw, menucmd, setview, help ...
+void reset_display();
+// The value of a DIESEL expression (diesel.cpp), as (menucmd "M=...") gives it.
+std::string diesel_eval(std::string_view text);
+void install_env();
+// What the session lets the interpreter reach (lisp.h).
+const HostServices &host_services();      // builtins_env.cpp: set, bits, units, environment, memory, modules
 // Forgets the configuration data, tracing, loaded-module list and host services.
 void reset_env();
 // Whether (trace) asked for calls of the function of that name to be shown.

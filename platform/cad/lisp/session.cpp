@@ -32,6 +32,7 @@ void install_all()
     install_geometry();
     install_objects();
     install_selection();
+    install_display();
 }
 
 // Runs f, turning a LISP error (or memory running out) into an Outcome.
@@ -101,6 +102,7 @@ void reset()
     reset_bridge();
     reset_env();
     reset_files();
+    reset_display();
     ready = true;
     install_all();
 }

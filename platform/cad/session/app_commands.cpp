@@ -4,6 +4,7 @@
 
 #include "platform/cad/arx/loader.h"
 #include "platform/cad/cmd/answers.h"
+#include "platform/cad/cmd/menu_groups.h"
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/db/files.h"
 #include "platform/cad/lisp/lisp.h"
@@ -135,6 +136,7 @@ void install_lisp_services()
         return arx::unload_application(name, error);
     };
     services.loaded_modules = [] { return arx::loaded_applications(); };
+    services.has_menu_group = [](std::string_view group) { return cmd::find_menu_group(group) != nullptr; };
     lisp::set_host_services(std::move(services));
 }
 

@@ -61,6 +61,19 @@ int load_dialog(const std::string &name, const FileFinder &finder)
     return id;
 }
 
+int load_dialog_text_file(std::string_view text, const std::string &name)
+{
+    LoadResult result = load_dialog_text(text, name);
+    if (auto *error = std::get_if<Error>(&result)) {
+        report(*error);
+        return 0;
+    }
+    Store &s = store();
+    int id = s.next_id++;
+    s.files.emplace(id, std::get<std::shared_ptr<const DialogFile>>(std::move(result)));
+    return id;
+}
+
 bool unload_dialog(int id)
 {
     return store().files.erase(id) > 0;

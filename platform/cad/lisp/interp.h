@@ -111,6 +111,8 @@ void install_display();   // builtins_display.cpp: grread, grdraw, menucmd, setv
 void reset_display();
 // The value of a DIESEL expression (diesel.cpp), as (menucmd "M=...") gives it.
 std::string diesel_eval(std::string_view text);
+void install_dialogs();   // builtins_dialog.cpp: load_dialog, new_dialog, action_tile ...
+void reset_dialog_state();
 void install_env();
 // What the session lets the interpreter reach (lisp.h).
 const HostServices &host_services();      // builtins_env.cpp: set, bits, units, environment, memory, modules

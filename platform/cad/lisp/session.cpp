@@ -33,6 +33,7 @@ void install_all()
     install_objects();
     install_selection();
     install_display();
+    install_dialogs();
 }
 
 // Runs f, turning a LISP error (or memory running out) into an Outcome.
@@ -103,6 +104,7 @@ void reset()
     reset_env();
     reset_files();
     reset_display();
+    reset_dialog_state();
     ready = true;
     install_all();
 }

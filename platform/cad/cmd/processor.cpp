@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/cad/cmd/answers.h"
+#include "platform/cad/cmd/drafting.h"
 #include "platform/cad/core/host_state.h"
 #include "platform/cad/db/database.h"
 #include "platform/cad/input/input.h"
@@ -184,6 +185,9 @@ int start_builtin(std::string_view typed)
     CommandName cn = parse_command_name(typed);
     const Builtin *b = find_builtin(cn.name);
     if (!b || (builtin_undefined(cn.name) && !cn.force_builtin)) {
+        // A system variable's name asks for the variable's new value.
+        if (!b && start_variable_command(cn.name))
+            return RTNORM;
         transcript().write("\nUnknown command \"" + cn.name + "\".  Press F1 for help.");
         return RTERROR;
     }
@@ -377,15 +381,17 @@ int run_command_arguments(const std::vector<Answer> &given)
         if (a.kind == Answer::Kind::Text && a.text.empty())
             a.kind = Answer::Kind::Enter;
     std::size_t i = 0;
+    bool refused = false;
     while (i < args.size()) {
         if (!active) {
+            // At the command prompt: as the host's command line takes what
+            // is typed there, every argument names a command, an unknown
+            // one said so and the rest going on.
             const Answer &a = args[i++];
             if (a.kind == Answer::Kind::Enter)
                 continue;  // nothing waits for it
-            if (a.kind != Answer::Kind::Text)
-                return RTERROR;
-            if (start_builtin(a.text) != RTNORM)
-                return RTERROR;
+            if (a.kind != Answer::Kind::Text || start_builtin(a.text) != RTNORM)
+                refused = true;
             continue;
         }
         if (const Prompt *p = active_prompt(); p && p->editor) {
@@ -411,7 +417,7 @@ int run_command_arguments(const std::vector<Answer> &given)
         if (answer_from_user() != RTNORM)
             return RTCAN;
     }
-    return RTNORM;
+    return refused ? RTERROR : RTNORM;
 }
 
 void set_application_command_runner(std::function<bool(std::string_view)> runner)

@@ -11,7 +11,13 @@ ScreenOverlay &screen_overlay()
     return s;
 }
 
-void clear_temporary_graphics() { screen_overlay().vectors.clear(); }
+void clear_temporary_graphics()
+{
+    ScreenOverlay &s = screen_overlay();
+    s.vectors.clear();
+    s.slide.clear();
+    s.slide_elements = 0;
+}
 
 void reset_screen_overlay() { screen_overlay() = ScreenOverlay{}; }
 

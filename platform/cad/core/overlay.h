@@ -27,6 +27,8 @@ struct ScreenOverlay {
     std::string coordinates;               // grtext -2
     std::map<int, std::string> menu_boxes; // grtext 0 and up
     std::map<int, bool> highlighted_boxes;
+    std::string slide;                     // VSLIDE: the slide shown over the drawing
+    std::size_t slide_elements = 0;        // its vectors and fills
 };
 
 ScreenOverlay &screen_overlay();

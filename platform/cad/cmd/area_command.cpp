@@ -94,6 +94,13 @@ std::optional<Measure> of_entity(const Entity &e)
     return m;
 }
 
+void report(const Measure &m)
+{
+    set_var_real("AREA", m.area);
+    set_var_real("PERIMETER", m.perimeter);
+    say("\nArea = " + distance_text(m.area) + ", " + m.perimeter_name + " = " + distance_text(m.perimeter));
+}
+
 Task area_command(Context &ctx)
 {
     int mode = 0;  // 0 single, 1 adding, -1 subtracting
@@ -118,15 +125,25 @@ Task area_command(Context &ctx)
             const char *select = mode > 0 ? "\n(ADD mode) Select objects: "
                                  : mode < 0 ? "\n(SUBTRACT mode) Select objects: "
                                             : "\nSelect objects: ";
+            // Adding or subtracting, objects are asked for until Enter.
             for (;;) {
                 Answer a = co_await ctx.ask(select);
                 if (blank(a) && mode != 0)
                     break;
                 Entity *e = entity_of(a);
-                if (e && (m = of_entity(*e)))
-                    break;
-                say(e ? "\nSelected object is not a circle or polyline." : "\n0 found");
+                std::optional<Measure> one = e ? of_entity(*e) : std::nullopt;
+                if (!one) {
+                    say(e ? "\nSelected object is not a circle or polyline." : "\n0 found");
+                    continue;
+                }
+                report(*one);
+                if (mode == 0)
+                    co_return RTNORM;
+                total += mode * one->area;
+                set_var_real("AREA", total);
+                say("\nTotal area = " + distance_text(total));
             }
+            continue;
         } else {
             std::vector<Corner> corners = {{(*first)[0], (*first)[1], 0}};
             for (;;) {
@@ -142,9 +159,7 @@ Task area_command(Context &ctx)
         }
         if (!m)
             continue;
-        set_var_real("AREA", m->area);
-        set_var_real("PERIMETER", m->perimeter);
-        say("\nArea = " + distance_text(m->area) + ", " + m->perimeter_name + " = " + distance_text(m->perimeter));
+        report(*m);
         if (mode == 0)
             co_return RTNORM;
         total += mode * m->area;

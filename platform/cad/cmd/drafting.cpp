@@ -66,7 +66,10 @@ void set_point(Group &g, const Point3 &p)
 double angle_of_vector(const Point3 &v)
 {
     double a = std::atan2(v[1], v[0]);
-    return a < 0 ? a + 2 * std::numbers::pi : a;
+    if (a < 0)
+        a += 2 * std::numbers::pi;
+    // A direction a rounding below the X axis is the X axis.
+    return a >= 2 * std::numbers::pi - 1e-12 ? 0.0 : a;
 }
 
 Point3 along(const Point3 &p, const Point3 &dir, double s)

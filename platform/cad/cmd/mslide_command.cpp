@@ -22,15 +22,17 @@
 namespace cad::cmd {
 namespace {
 
+// Pixels 0 to high_x across and 0 to high_y up; what lies beyond is held
+// at the edge.
 struct Screen {
     double cx, cy, units_per_pixel;
-    int width, height;
+    int high_x, high_y;
     slide::Point to_pixels(double x, double y) const
     {
-        double px = (x - cx) / units_per_pixel + width / 2.0;
-        double py = (y - cy) / units_per_pixel + height / 2.0;
-        auto clamp = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 32767.0))); };
-        return {clamp(px), clamp(py)};
+        double px = (x - cx) / units_per_pixel + high_x / 2.0;
+        double py = (y - cy) / units_per_pixel + high_y / 2.0;
+        return {static_cast<int>(std::lround(std::clamp(px, 0.0, static_cast<double>(high_x)))),
+                static_cast<int>(std::lround(std::clamp(py, 0.0, static_cast<double>(high_y))))};
     }
 };
 
@@ -140,16 +142,16 @@ Task mslide_command(Context &ctx)
         name += ".sld";
     auto size = var_point("SCREENSIZE");
     Screen screen;
-    screen.width = std::max(1, static_cast<int>(size[0]));
-    screen.height = std::max(1, static_cast<int>(size[1]));
+    screen.high_x = std::max(2, static_cast<int>(size[0])) - 1;
+    screen.high_y = std::max(2, static_cast<int>(size[1])) - 1;
     auto centre = var_point("VIEWCTR");
     screen.cx = centre[0];
     screen.cy = centre[1];
-    screen.units_per_pixel = std::max(var_real("VIEWSIZE", 9.0), 1e-9) / screen.height;
+    screen.units_per_pixel = std::max(var_real("VIEWSIZE", 9.0), 1e-9) / screen.high_y;
     slide::Slide out;
-    out.high_x = screen.width - 1;
-    out.high_y = screen.height - 1;
-    out.aspect = static_cast<double>(screen.width) / screen.height;
+    out.high_x = screen.high_x;
+    out.high_y = screen.high_y;
+    out.aspect = static_cast<double>(screen.high_x + 1) / (screen.high_y + 1);
     Drawer drawer{screen, out};
     for_each_selectable([&](Entity &e) { drawer.entity(e, Transform{}, 7); });
     std::ofstream file(name, std::ios::binary);

@@ -21,11 +21,19 @@ namespace {
 
 constexpr int max_depth = 64;
 
+// A number as DIESEL writes it: up to eight decimals, no trailing zeros.
 std::string number_text(double v)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.8f", v);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0')
+            s.pop_back();
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
 }
 
 bool number_of(const std::string &s, double *out)

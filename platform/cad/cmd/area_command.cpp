@@ -128,8 +128,11 @@ Task area_command(Context &ctx)
             // Adding or subtracting, objects are asked for until Enter.
             for (;;) {
                 Answer a = co_await ctx.ask(select);
-                if (blank(a) && mode != 0)
+                if (blank(a)) {
+                    if (mode == 0)
+                        co_return RTNORM;
                     break;
+                }
                 Entity *e = entity_of(a);
                 std::optional<Measure> one = e ? of_entity(*e) : std::nullopt;
                 if (!one) {

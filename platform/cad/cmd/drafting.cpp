@@ -136,6 +136,21 @@ void mirror_text(const Entity &e, const Transform &t, std::vector<Group> &g)
 
 }  // namespace
 
+bool append_current_properties(resbuf *list)
+{
+    if (!list)
+        return false;
+    resbuf *tail = list;
+    while (tail->rbnext)
+        tail = tail->rbnext;
+    ListOwner extra = make_list("SEQEND", {}, true);  // only the properties after the type
+    if (!extra)
+        return false;
+    tail->rbnext = extra.get()->rbnext;
+    extra.get()->rbnext = nullptr;
+    return true;
+}
+
 Entity *make_entity(const std::string &type, std::vector<Group> groups)
 {
     ListOwner list = make_list(type, groups, true);
@@ -490,7 +505,8 @@ Task select_editable(Context &ctx, std::vector<Entity *> *out)
 
 std::optional<int> parse_color(const std::string &typed)
 {
-    std::string t = upper(typed);
+    // "_red" as the international form of the name, as keywords have one.
+    std::string t = upper(!typed.empty() && typed.front() == '_' ? typed.substr(1) : typed);
     if (t == "BYLAYER")
         return 256;
     if (t == "BYBLOCK")

@@ -20,6 +20,10 @@ namespace cad::cmd {
 // CELTYPE as its colour and linetype unless they are BYLAYER; the entity
 // made, or null when the host refused it.
 Entity *make_entity(const std::string &type, std::vector<Group> groups);
+// Appends CECOLOR and CELTYPE to an entmake list, unless BYLAYER, for the
+// commands that build their lists themselves; false when an allocation
+// failed.
+bool append_current_properties(resbuf *list);
 // The same for a complex entity: the main one, then its sub-entities (the
 // VERTEXes of a POLYLINE); the SEQEND is added.
 Entity *make_complex(const std::string &type, std::vector<Group> groups,

@@ -16,6 +16,7 @@
 #include "platform/cad/db/database.h"
 #include "platform/cad/input/input.h"
 #include "platform/cad/lisp/lisp.h"
+#include "platform/cad/select/selection.h"
 #include "platform/cad/vars/variables.h"
 
 namespace cad::cmd {
@@ -100,6 +101,13 @@ ExpressionAnswer answer_with_expression(std::string text, Answer *answer)
             return ExpressionAnswer::Nothing;
         answer->kind = Answer::Kind::Entity;
         database().name_of(*e, answer->name);
+        return ExpressionAnswer::Answered;
+    }
+    if (std::sscanf(v.c_str(), "<Selection set: %lx>", &id) == 1) {
+        // A selection set answers as the set (at "Select objects: ").
+        answer->kind = Answer::Kind::SelectionSet;
+        answer->name[0] = static_cast<long>(id);
+        answer->name[1] = selection_set_tag;
         return ExpressionAnswer::Answered;
     }
     if (v.front() == '"') {

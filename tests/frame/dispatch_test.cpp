@@ -10,8 +10,8 @@ namespace {
 using DispatchTest = ModuleTest;
 
 // With undo on and automatic (UNDOCTL 5), a drawing command runs in a group
-// of its own: U takes back "GROUP", automatic undo is on again afterwards,
-// and nothing of the UNDO calls is echoed.
+// of its own: U takes it back and names the command, automatic undo is on
+// again afterwards, and nothing of the UNDO calls is echoed.
 TEST_F(DispatchTest, DrawingCommandRunsInAGroupWithAutomaticUndoRestored)
 {
     load();
@@ -22,7 +22,7 @@ TEST_F(DispatchTest, DrawingCommandRunsInAGroupWithAutomaticUndoRestored)
     EXPECT_EQ(short_variable("UNDOCTL"), 5);
     EXPECT_EQ(short_variable("CMDECHO"), 1);
     std::string undo = run({"U"});
-    EXPECT_NE(undo.find("GROUP"), std::string::npos) << undo;
+    EXPECT_NE(undo.find("U\nQXSTYLE"), std::string::npos) << undo;
 
     // While the command waits for input, its group is open and automatic
     // undo is off: UNDOCTL reads 1 + 8.
@@ -31,6 +31,19 @@ TEST_F(DispatchTest, DrawingCommandRunsInAGroupWithAutomaticUndoRestored)
                 cad::InputEvent::cancel()});
     std::string during = run({"!during"});
     EXPECT_NE(during.find("!during\n9\n"), std::string::npos) << during;
+    EXPECT_EQ(short_variable("UNDOCTL"), 5);
+}
+
+// A host command left waiting by an expression typed at the command's
+// prompt is cancelled before the group is closed: the UNDO calls reach UNDO.
+TEST_F(DispatchTest, ACommandLeftWaitingDoesNotEatTheClosingUndo)
+{
+    load();
+    std::string out = run_events({cad::InputEvent::line("DTEXT"),
+                                  cad::InputEvent::line("(command \"_.LINE\" \"0,0\")"),
+                                  cad::InputEvent::cancel()});
+    EXPECT_EQ(out.find("Invalid point."), std::string::npos) << out;
+    EXPECT_EQ(short_variable("CMDACTIVE"), 0);
     EXPECT_EQ(short_variable("UNDOCTL"), 5);
 }
 
@@ -52,7 +65,7 @@ TEST_F(DispatchTest, FunctionsRunWithoutAGroup)
 {
     load();
     run({"UNDO", "A", "OFF", "(setvar \"CMDECHO\" 1)", "QXSTYLE"});
-    EXPECT_NE(run({"U"}).find("GROUP"), std::string::npos);
+    EXPECT_NE(run({"U"}).find("U\nQXSTYLE"), std::string::npos);
     run({"(QX_CONV \"a\" 1)"});
     std::string undo = run({"U"});
     EXPECT_EQ(undo.find("GROUP"), std::string::npos) << undo;

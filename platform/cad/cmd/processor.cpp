@@ -197,6 +197,10 @@ int start_builtin(std::string_view typed)
         if (!b && start_variable_command(cn.name))
             return RTNORM;
         transcript().write("\nUnknown command \"" + cn.name + "\".  Press F1 for help.");
+        // Most often a command typed with the Arabic layout still active.
+        if (has_arabic_letter(cn.name))
+            transcript().write("\nThe name is in Arabic letters: F12 (Alt + right Shift) switches "
+                               "the keyboard layout.");
         return RTERROR;
     }
     ++answers_given;
@@ -246,7 +250,8 @@ int answer_from_user()
     transcript().write(prompt->text);
     set_current_prompt(prompt->text);
     for (;;) {
-        std::optional<InputEvent> event = read_event(ReadMode::Line);
+        std::optional<InputEvent> event =
+            read_event(prompt->spaces ? ReadMode::Line : ReadMode::Word);
         if (!event) {
             cancel_active(false);
             return RTCAN;
@@ -454,8 +459,21 @@ void reset_processor()
 
 using cad::cmd::Answer;
 
+namespace {
+// A call with no arguments at all cancels the active command, as Esc does
+// and as AutoLISP's (command) does: the way an application ends a command
+// it started that did not finish.
+int cancel_by_empty_call()
+{
+    cad::cmd::cancel_active();
+    return RTNORM;
+}
+}  // namespace
+
 extern "C" int ads_cmd(const struct resbuf *rbp)
 {
+    if (!rbp)
+        return cancel_by_empty_call();
     std::vector<Answer> args;
     for (; rbp; rbp = rbp->rbnext) {
         Answer a;
@@ -472,6 +490,8 @@ extern "C" int ads_command(int rtype, ...)
     // The list ends with 0 or RTNONE; RTNONE alone is a bare Enter.
     if (rtype == RTNONE)
         return cad::cmd::run_command_arguments({Answer{}});
+    if (rtype == 0)
+        return cancel_by_empty_call();
     va_list ap;
     va_start(ap, rtype);
     for (int type = rtype; type != 0 && type != RTNONE; type = va_arg(ap, int)) {

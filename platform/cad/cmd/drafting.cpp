@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "host/owners.h"
@@ -380,60 +381,50 @@ bool take_keyword(const Answer &a, const std::vector<std::string> &keywords, std
     return false;
 }
 
+// Asks until accept takes the answer (or Enter, when allowed, or a keyword
+// of the list), saying why not after each refusal.
+Task ask_until(Context &ctx, std::string prompt, bool enter, std::vector<std::string> keywords,
+               std::string *keyword, std::function<bool(const Answer &)> accept, std::string refusal)
+{
+    if (keyword)
+        keyword->clear();
+    for (;;) {
+        Answer a = co_await ctx.ask(prompt);
+        if (enter && blank(a))
+            co_return RTNORM;
+        if (take_keyword(a, keywords, keyword) || accept(a))
+            co_return RTNORM;
+        say(refusal);
+    }
+}
+
 }  // namespace
 
 Task get_point(Context &ctx, std::string prompt, std::optional<Point3> *out, bool enter,
                std::vector<std::string> keywords, std::string *keyword)
 {
     out->reset();
-    if (keyword)
-        keyword->clear();
-    for (;;) {
-        Answer a = co_await ctx.ask(prompt);
-        if (enter && blank(a))
-            co_return RTNORM;
-        if (take_keyword(a, keywords, keyword))
-            co_return RTNORM;
-        if ((*out = point_of(a)))
-            co_return RTNORM;
-        say(keywords.empty() ? "\nInvalid point." : "\nPoint or option keyword required.");
-    }
+    std::string refusal = keywords.empty() ? "\nInvalid point." : "\nPoint or option keyword required.";
+    return ask_until(ctx, std::move(prompt), enter, std::move(keywords), keyword,
+                     [out](const Answer &a) { return (*out = point_of(a)).has_value(); }, std::move(refusal));
 }
 
 Task get_distance(Context &ctx, std::string prompt, const Point3 *base, std::optional<double> *out, bool enter,
                   std::vector<std::string> keywords, std::string *keyword)
 {
     out->reset();
-    if (keyword)
-        keyword->clear();
-    for (;;) {
-        Answer a = co_await ctx.ask(prompt);
-        if (enter && blank(a))
-            co_return RTNORM;
-        if (take_keyword(a, keywords, keyword))
-            co_return RTNORM;
-        if ((*out = distance_of(a, base)))
-            co_return RTNORM;
-        say(base ? "\nRequires numeric distance or second point." : "\nRequires numeric distance.");
-    }
+    return ask_until(ctx, std::move(prompt), enter, std::move(keywords), keyword,
+                     [out, base](const Answer &a) { return (*out = distance_of(a, base)).has_value(); },
+                     base ? "\nRequires numeric distance or second point." : "\nRequires numeric distance.");
 }
 
 Task get_angle(Context &ctx, std::string prompt, const Point3 *base, std::optional<double> *out, bool enter,
                std::vector<std::string> keywords, std::string *keyword)
 {
     out->reset();
-    if (keyword)
-        keyword->clear();
-    for (;;) {
-        Answer a = co_await ctx.ask(prompt);
-        if (enter && blank(a))
-            co_return RTNORM;
-        if (take_keyword(a, keywords, keyword))
-            co_return RTNORM;
-        if ((*out = angle_of(a, base)))
-            co_return RTNORM;
-        say(base ? "\nRequires numeric angle or second point." : "\nRequires numeric angle.");
-    }
+    return ask_until(ctx, std::move(prompt), enter, std::move(keywords), keyword,
+                     [out, base](const Answer &a) { return (*out = angle_of(a, base)).has_value(); },
+                     base ? "\nRequires numeric angle or second point." : "\nRequires numeric angle.");
 }
 
 std::optional<double> angle_amount(const Answer &a, const Point3 *base)
@@ -500,6 +491,20 @@ Task select_editable(Context &ctx, std::vector<Entity *> *out)
     Call selecting_call{selecting};
     co_await selecting_call;
     *out = editable(chosen);
+    co_return RTNORM;
+}
+
+Task select_with_base(Context &ctx, std::vector<Entity *> *out, std::optional<Point3> *base)
+{
+    base->reset();
+    Task selecting = select_editable(ctx, out);
+    Call sc{selecting};
+    co_await sc;
+    if (out->empty())
+        co_return RTNORM;
+    Task b = get_point(ctx, "\nBase point: ", base);
+    Call bc{b};
+    co_await bc;
     co_return RTNORM;
 }
 

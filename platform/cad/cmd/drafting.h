@@ -97,6 +97,8 @@ Task get_amount(Context &ctx, std::string prompt, const Point3 *base, double *ou
 std::vector<Entity *> editable(const SelectionSet &chosen);
 // Asks "Select objects: " and gives what may be edited.
 Task select_editable(Context &ctx, std::vector<Entity *> *out);
+// The same, then "Base point: " when anything was selected (ROTATE, SCALE).
+Task select_with_base(Context &ctx, std::vector<Entity *> *out, std::optional<Point3> *base);
 
 // The extents of the drawing's visible entities, or nothing for none.
 struct Window {

@@ -12,15 +12,12 @@ namespace {
 Task rotate_command(Context &ctx)
 {
     std::vector<Entity *> chosen;
-    Task selecting = select_editable(ctx, &chosen);
+    std::optional<Point3> base;
+    Task selecting = select_with_base(ctx, &chosen, &base);
     Call sc{selecting};
     co_await sc;
-    if (chosen.empty())
+    if (!base)
         co_return RTNORM;
-    std::optional<Point3> base;
-    Task b = get_point(ctx, "\nBase point: ", &base);
-    Call bc{b};
-    co_await bc;
     double angle = 0;
     for (;;) {
         Answer a = co_await ctx.ask("\n<Rotation angle>/Reference: ");

@@ -156,19 +156,26 @@ int row_of(const char *value)
     return value && *value ? std::atoi(value) : -1;
 }
 
+// The key of the tile whose action runs; cancel closes the dialog here and
+// gives "".  The error line is cleared for what the action finds.
+std::string acting_key(ads_callback_packet *p)
+{
+    char key[64] = {};
+    ads_get_attr_string(p->tile, "key", key, sizeof key);
+    if (std::string(key) == "cancel") {
+        ads_done_dialog(p->dialog, DLGCANCEL);
+        return {};
+    }
+    ads_set_tile(p->dialog, "error", "");
+    return key;
+}
+
 void file_action(ads_callback_packet *p)
 {
     FileDialog *f = active_file;
-    if (!f)
+    std::string k = f ? acting_key(p) : std::string();
+    if (k.empty())
         return;
-    char key[64] = {};
-    ads_get_attr_string(p->tile, "key", key, sizeof key);
-    std::string k = key;
-    if (k == "cancel") {
-        ads_done_dialog(p->dialog, DLGCANCEL);
-        return;
-    }
-    ads_set_tile(p->dialog, "error", "");
     if (k == "pattern") {
         f->pattern = p->value ? p->value : "";
         list_folder(p->dialog, *f);
@@ -265,16 +272,9 @@ void show_color(ads_hdlg d, int color)
 void color_action(ads_callback_packet *p)
 {
     ColorDialog *c = active_color;
-    if (!c)
+    std::string k = c ? acting_key(p) : std::string();
+    if (k.empty())
         return;
-    char key[64] = {};
-    ads_get_attr_string(p->tile, "key", key, sizeof key);
-    std::string k = key;
-    if (k == "cancel") {
-        ads_done_dialog(p->dialog, DLGCANCEL);
-        return;
-    }
-    ads_set_tile(p->dialog, "error", "");
     if (k == "bylayer" || k == "byblock") {
         c->color = k == "bylayer" ? 256 : 0;
         show_color(p->dialog, c->color);

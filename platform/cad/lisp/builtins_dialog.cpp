@@ -276,23 +276,19 @@ Ref b_start_image(const Args &a)
 
 short short_arg(const Ref &v) { return static_cast<short>(as_int(v)); }
 
-Ref b_fill_image(const Args &a)
+// fill_image and vector_image: five integers, the last the colour, which
+// is the value.
+Ref drawn(const Args &a, int (*draw)(short, short, short, short, short))
 {
     need_args(a, 5, 5);
     short v[5];
     for (int i = 0; i < 5; ++i)
         v[i] = short_arg(a[i]);
-    return ads_fill_image(v[0], v[1], v[2], v[3], v[4]) == RTNORM ? a[4] : nullptr;
+    return draw(v[0], v[1], v[2], v[3], v[4]) == RTNORM ? a[4] : nullptr;
 }
 
-Ref b_vector_image(const Args &a)
-{
-    need_args(a, 5, 5);
-    short v[5];
-    for (int i = 0; i < 5; ++i)
-        v[i] = short_arg(a[i]);
-    return ads_vector_image(v[0], v[1], v[2], v[3], v[4]) == RTNORM ? a[4] : nullptr;
-}
+Ref b_fill_image(const Args &a) { return drawn(a, ads_fill_image); }
+Ref b_vector_image(const Args &a) { return drawn(a, ads_vector_image); }
 
 Ref b_slide_image(const Args &a)
 {

@@ -16,31 +16,17 @@
 
 namespace {
 
-struct Case {
-    const char *expr;
-    const char *expected;
-};
-
-class Display : public LispTest {
+class Display : public HostLispTest {
 protected:
     void SetUp() override
     {
-        LispTest::SetUp();
-        cad::reset_variables(true);
-        cad::reset_input();
+        HostLispTest::SetUp();
         cad::reset_screen_overlay();
-        cad::database().clear();
     }
     void TearDown() override
     {
         cad::reset_screen_overlay();
-        cad::reset_input();
-        LispTest::TearDown();
-    }
-    void check(const std::vector<Case> &cases)
-    {
-        for (const Case &c : cases)
-            EXPECT_EQ(run(c.expr), c.expected) << "for " << c.expr;
+        HostLispTest::TearDown();
     }
 };
 

@@ -13,19 +13,7 @@
 
 namespace {
 
-struct Case {
-    const char *expr;
-    const char *expected;
-};
-
-class Environment : public LispTest {
-protected:
-    void check(const std::vector<Case> &cases)
-    {
-        for (const Case &c : cases)
-            EXPECT_EQ(run(c.expr), c.expected) << "for " << c.expr;
-    }
-};
+using Environment = HostLispTest;
 
 TEST_F(Environment, ZeroArgumentFormsFollowTheReference)
 {

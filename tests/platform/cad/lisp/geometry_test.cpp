@@ -10,32 +10,7 @@
 
 namespace {
 
-struct Case {
-    const char *expr;
-    const char *expected;
-};
-
-class Geometry : public LispTest {
-protected:
-    void SetUp() override
-    {
-        LispTest::SetUp();
-        cad::reset_variables(true);
-        cad::reset_input();
-        cad::database().clear();
-    }
-    void TearDown() override
-    {
-        cad::database().clear();
-        cad::reset_variables(true);
-        LispTest::TearDown();
-    }
-    void check(const std::vector<Case> &cases)
-    {
-        for (const Case &c : cases)
-            EXPECT_EQ(run(c.expr), c.expected) << "for " << c.expr;
-    }
-};
+using Geometry = HostLispTest;
 
 TEST_F(Geometry, PointFunctions)
 {

@@ -12,30 +12,12 @@
 
 namespace {
 
-struct Case {
-    const char *expr;
-    const char *expected;
-};
-
-class Objects : public LispTest {
+class Objects : public HostLispTest {
 protected:
     void SetUp() override
     {
-        LispTest::SetUp();
-        cad::reset_variables(true);
-        cad::reset_input();
-        cad::database().clear();
+        HostLispTest::SetUp();
         run("(entmake)");  // nothing left unfinished from another case
-    }
-    void TearDown() override
-    {
-        cad::database().clear();
-        LispTest::TearDown();
-    }
-    void check(const std::vector<Case> &cases)
-    {
-        for (const Case &c : cases)
-            EXPECT_EQ(run(c.expr), c.expected) << "for " << c.expr;
     }
 };
 

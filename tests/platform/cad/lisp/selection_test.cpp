@@ -11,19 +11,11 @@
 
 namespace {
 
-struct Case {
-    const char *expr;
-    const char *expected;
-};
-
-class Selection : public LispTest {
+class Selection : public HostLispTest {
 protected:
     void SetUp() override
     {
-        LispTest::SetUp();
-        cad::reset_variables(true);
-        cad::reset_input();
-        cad::database().clear();
+        HostLispTest::SetUp();
         // A circle of radius 10 about the origin, an arc of it in the first
         // quadrant about (50, 0), a line, a bulged polyline and a text.
         run("(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 10.0)))"
@@ -36,16 +28,6 @@ protected:
             "(setq poly (entlast))"
             "(entmake '((0 . \"TEXT\") (10 100.0 50.0 0.0) (40 . 2.0) (1 . \"ABCDE\")))"
             "(setq text (entlast))");
-    }
-    void TearDown() override
-    {
-        cad::database().clear();
-        LispTest::TearDown();
-    }
-    void check(const std::vector<Case> &cases)
-    {
-        for (const Case &c : cases)
-            EXPECT_EQ(run(c.expr), c.expected) << "for " << c.expr;
     }
     // The names of a set's members, as the variables above call them.
     static constexpr const char *names =

@@ -1,5 +1,7 @@
 // The entity names of objects and table records, and what ads_entget,
 // ads_entmod and ads_entmake do with them (objects.h).
+#include <climits>
+
 #include "platform/cad/db/entity_lists.h"
 #include "platform/cad/db/errors.h"
 #include "platform/cad/db/objects.h"
@@ -74,13 +76,14 @@ std::optional<RecordRef> find_record_by_handle(Database &db, Handle h)
 
 void handle_name(const Database &db, Handle h, ads_name name)
 {
-    name[0] = -static_cast<long>(h);
+    // A handle too large for a name has none (no drawing comes near it).
+    name[0] = h <= static_cast<Handle>(LONG_MAX) ? -static_cast<long>(h) : 0;
     name[1] = db.generation();
 }
 
 Handle named_handle(const Database &db, const ads_name name)
 {
-    if (!name || name[0] >= 0 || name[1] != db.generation())
+    if (!name || name[0] >= 0 || name[0] == LONG_MIN || name[1] != db.generation())
         return 0;
     return static_cast<Handle>(-name[0]);
 }

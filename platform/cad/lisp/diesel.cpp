@@ -4,6 +4,7 @@
 // further $(...) and may be quoted ("..." with "" for a quote).  Faults show
 // as the host shows them: "$?" for a malformed expression, "$(name)?" "?" for
 // an unknown function, "$(name,?" "?)" for wrong arguments.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,14 @@ std::string number_text(double v)
             s.pop_back();
     }
     return s == "-0" ? "0" : s;
+}
+
+// A whole number of a real, held within what a long keeps.
+long whole(double v)
+{
+    if (!(v == v))
+        return 0;
+    return static_cast<long>(std::clamp(v, -1e15, 1e15));
 }
 
 bool number_of(const std::string &s, double *out)
@@ -263,9 +272,9 @@ private:
             std::vector<double> v;
             if (args.empty() || !numbers(v))
                 return bad;
-            long r = static_cast<long>(v[0]);
+            long r = whole(v[0]);
             for (std::size_t i = 1; i < v.size(); ++i) {
-                long x = static_cast<long>(v[i]);
+                long x = whole(v[i]);
                 r = name == "AND" ? (r & x) : name == "OR" ? (r | x) : (r ^ x);
             }
             return std::to_string(r);
@@ -280,7 +289,7 @@ private:
         }
         if (name == "FIX") {
             double v;
-            return args.size() == 1 && number_of(args[0], &v) ? std::to_string(static_cast<long>(v)) : bad;
+            return args.size() == 1 && number_of(args[0], &v) ? std::to_string(whole(v)) : bad;
         }
         if (name == "STRLEN")
             return args.size() == 1 ? std::to_string(args[0].size()) : bad;
@@ -291,14 +300,15 @@ private:
             if (args.size() < 2 || args.size() > 3 || !number_of(args[1], &from) ||
                 (args.size() == 3 && !number_of(args[2], &len)) || from < 1)
                 return bad;
-            std::size_t f = static_cast<std::size_t>(from) - 1;
-            return f >= args[0].size() ? std::string() : args[0].substr(f, static_cast<std::size_t>(len));
+            std::size_t f = static_cast<std::size_t>(whole(from)) - 1;
+            std::size_t n = len < 0 ? 0 : static_cast<std::size_t>(whole(len));
+            return f >= args[0].size() ? std::string() : args[0].substr(f, n);
         }
         if (name == "NTH") {
             double n;
             if (args.size() < 2 || !number_of(args[0], &n) || n < 0)
                 return bad;
-            std::size_t k = static_cast<std::size_t>(n) + 1;
+            std::size_t k = static_cast<std::size_t>(whole(n)) + 1;
             return k < args.size() ? args[k] : std::string();
         }
         if (name == "INDEX") {
@@ -306,7 +316,7 @@ private:
             if (args.size() != 2 || !number_of(args[0], &n) || n < 0)
                 return bad;
             std::vector<std::string> items = split(args[1]);
-            std::size_t k = static_cast<std::size_t>(n);
+            std::size_t k = static_cast<std::size_t>(whole(n));
             return k < items.size() ? items[k] : std::string();
         }
         if (name == "GETVAR")
@@ -323,8 +333,9 @@ private:
                 (args.size() > 1 && !number_of(args[1], &mode)) || (args.size() > 2 && !number_of(args[2], &prec)))
                 return bad;
             char buf[512] = {};
-            int rc = name == "RTOS" ? ads_rtos(v, static_cast<int>(mode), static_cast<int>(prec), buf)
-                                    : ads_angtos(v, static_cast<int>(mode), static_cast<int>(prec), buf);
+            int m = static_cast<int>(std::clamp(whole(mode), -1L, 9L));
+            int pr = static_cast<int>(std::clamp(whole(prec), -1L, 9L));
+            int rc = name == "RTOS" ? ads_rtos(v, m, pr, buf) : ads_angtos(v, m, pr, buf);
             return rc == RTNORM ? std::string(buf) : bad;
         }
         if (name == "EDTIME") {
@@ -333,6 +344,8 @@ private:
                 return bad;
             if (t == 0)
                 t = std::atof(variable_text("DATE").c_str());
+            if (!(t >= 0 && t < 1e8))
+                return bad;  // no day of a calendar
             return edit_time(t, args[1]);
         }
         if (name == "EVAL")

@@ -12,8 +12,8 @@
 #include "platform/cad/cmd/prompt_helpers.h"
 #include "platform/cad/db/entity_lists.h"
 #include "platform/cad/db/styles.h"
-#include "platform/cad/db/textbox.h"
 #include "platform/cad/select/entity_geometry.h"
+#include "platform/cad/shape/text_geometry.h"
 #include "platform/cad/vars/variables.h"
 
 namespace cad::cmd {
@@ -108,12 +108,9 @@ void mirror_text(const Entity &e, const Transform &t, std::vector<Group> &g)
     // Readable: the mirrored box holds the text either read the other way
     // along the mirrored baseline, or on it turned over; the one nearer the
     // text's old direction.
-    TextShape shape;
-    shape.height = real_of(g, 40, 0.2);
-    shape.width_factor = real_of(g, 41, 1.0);
-    const Group *text = find_group(g, 1);
-    Box box = text_box(text ? text->text : std::string(), shape);
-    double w = box.x2, h = shape.height;
+    // The box the text's glyphs take, from its start along its baseline.
+    std::optional<shape::PlacedText> placed = shape::place_text(e.type, e.groups, false);
+    double w = placed ? placed->local_box.x2 : 0, h = real_of(g, 40, 0.2);
     bool reverse = -(dm[0] * d[0] + dm[1] * d[1]) >= dm[0] * d[0] + dm[1] * d[1];
     auto moved = [&](const Point3 &q) {
         double s = (q[0] - p[0]) * d[0] + (q[1] - p[1]) * d[1];

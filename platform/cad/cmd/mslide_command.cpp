@@ -1,9 +1,8 @@
 // MSLIDE: "Slide file <name>: " writes the current view as a slide file
 // (".sld" added to a name without an extension): the lines, arcs, circles,
-// polylines and points of the visible layers, block references' entities
-// where the references put them, each in its colour, on a screen of
-// SCREENSIZE's pixels.  Texts are left out: the host keeps no strokes of
-// their letters.
+// polylines, points and texts (their letters' strokes) of the visible
+// layers, block references' entities where the references put them, each
+// in its colour, on a screen of SCREENSIZE's pixels.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/select/curves.h"
 #include "platform/cad/select/entity_geometry.h"
+#include "platform/cad/shape/text_geometry.h"
 #include "platform/cad/slide/slide_writer.h"
 #include "platform/cad/vars/variables.h"
 
@@ -119,6 +119,12 @@ struct Drawer {
                 if (const Entity *in = database().find(id); in && !in->is_sub_entity() && in->type != "ATTDEF")
                     entity(*in, inner, colour);
             --depth;
+            return;
+        }
+        if (std::optional<shape::PlacedText> text = shape::place_text(e, true)) {
+            for (const shape::Polyline &stroke : text->strokes)
+                for (std::size_t i = 0; i + 1 < stroke.size(); ++i)
+                    vector(t, {stroke[i].x, stroke[i].y}, {stroke[i + 1].x, stroke[i + 1].y}, colour);
             return;
         }
         for (const Curve &c : curves_of(e))

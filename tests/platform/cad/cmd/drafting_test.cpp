@@ -134,14 +134,16 @@ TEST_F(Drafting, EditingMovesTurnsScalesAndMirrors)
 
     // Texts stay readable unless MIRRTEXT is 1.
     run({"TEXT", "0,0", "1", "0", "AB"});
+    const double width = std::atof(lisp("(car (cadr (textbox (entget (entlast)))))").c_str());
+    ASSERT_GT(width, 0);
     cad::set_var_short("MIRRTEXT", 0);
     run({"MIRROR", "L", "", "5,0", "5,1", "Y"});
-    EXPECT_NEAR(real(last(), 10), 8, 1e-12);  // the far end of the mirrored box
+    EXPECT_NEAR(real(last(), 10), 10 - width, 1e-5);  // the far end of the mirrored box
     EXPECT_NEAR(real(last(), 50), 0, 1e-12);
     EXPECT_EQ(whole(last(), 71) & 2, 0);
     cad::set_var_short("MIRRTEXT", 1);
     run({"MIRROR", "L", "", "5,0", "5,1", "Y"});
-    EXPECT_NEAR(real(last(), 10), 2, 1e-12);
+    EXPECT_NEAR(real(last(), 10), width, 1e-5);
     EXPECT_EQ(whole(last(), 71) & 2, 2);  // written backwards
 
     // A locked layer's entities are left alone.

@@ -94,8 +94,9 @@ TEST_F(Geometry, ObjectSnaps)
 TEST_F(Geometry, Textbox)
 {
     check({
-        {"(textbox '((1 . \"ABC\") (40 . 1.0)))", "((0.0 0.0 0.0) (3.0 1.0 0.0))"},
-        {"(textbox '((1 . \"AB\")))", "((0.0 0.0 0.0) (0.4 0.2 0.0))"},
+        {"(setq b (textbox '((1 . \"ABC\") (40 . 1.0)))) (list (car b) (cadr (cadr b)))", "((0.0 0.0 0.0) 1.0)"},
+        {"(equal (* 2 (car (cadr b))) (car (cadr (textbox '((1 . \"ABC\") (40 . 2.0))))) 1e-9)", "T"},
+        {"(< 0 (car (cadr (textbox '((1 . \"AB\"))))) (car (cadr b)))", "T"},  // TEXTSIZE 0.2
         {"(textbox '((40 . 1.0)))", "nil"},
         {"(textbox \"ABC\")", "error: bad argument type"},
     });

@@ -4,7 +4,7 @@
 set -e
 # "dictionary-large" as the argument: the English-Arabic FreeDict instead.
 [ "$1" = "dictionary-large" ] && PKGS_ONLY="dict-freedict-eng-ara"
-PKGS="cmake g++ make libicu-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev python3 python3-ezdxf python3-dbfread"
+PKGS="cmake g++ make libicu-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev python3 python3-ezdxf python3-dbfread libdbd-xbase-perl"
 [ -n "$PKGS_ONLY" ] && PKGS="$PKGS_ONLY"
 missing=""
 for p in $PKGS; do

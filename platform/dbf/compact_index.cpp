@@ -361,20 +361,25 @@ int TagTree::find(std::string_view key, std::uint32_t record, Position &at)
     return e4index;
 }
 
-int TagTree::next(Position &at)
+int TagTree::next(Position &at) { return step(at, true); }
+
+int TagTree::previous(Position &at) { return step(at, false); }
+
+int TagTree::step(Position &at, bool forward)
 {
     if (at.leaf == no_node)
         return 0;
     Node *node = nullptr;
     if (int rc = load(at.leaf, node))
         return rc;
-    if (at.index + 1 < node->count()) {
-        ++at.index;
+    if (forward ? at.index + 1 < node->count() : at.index > 0) {
+        forward ? ++at.index : --at.index;
         return 0;
     }
     // Empty leaves are passed over, but never more than the file holds.
     std::uint64_t steps = space_.file->size() / node_size;
-    for (std::uint32_t offset = node->right; offset != no_node; offset = node->right) {
+    for (std::uint32_t offset = forward ? node->right : node->left; offset != no_node;
+         offset = forward ? node->right : node->left) {
         if (steps-- == 0)
             return e4index;
         if (int rc = load(offset, node))
@@ -383,36 +388,7 @@ int TagTree::next(Position &at)
             return e4index;
         if (node->count() > 0) {
             at.leaf = offset;
-            at.index = 0;
-            return 0;
-        }
-    }
-    at = Position{};
-    return 0;
-}
-
-int TagTree::previous(Position &at)
-{
-    if (at.leaf == no_node)
-        return 0;
-    Node *node = nullptr;
-    if (int rc = load(at.leaf, node))
-        return rc;
-    if (at.index > 0) {
-        --at.index;
-        return 0;
-    }
-    std::uint64_t steps = space_.file->size() / node_size;
-    for (std::uint32_t offset = node->left; offset != no_node; offset = node->left) {
-        if (steps-- == 0)
-            return e4index;
-        if (int rc = load(offset, node))
-            return rc;
-        if (!node->leaf())
-            return e4index;
-        if (node->count() > 0) {
-            at.leaf = offset;
-            at.index = node->count() - 1;
+            at.index = forward ? 0 : node->count() - 1;
             return 0;
         }
     }

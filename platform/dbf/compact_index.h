@@ -111,6 +111,8 @@ private:
             cache_.clear();
     }
     int load(std::uint32_t offset, Node *&out);
+    // To the next entry (forward) or the previous one, across leaves.
+    int step(Position &at, bool forward);
     int descend_to_leaf(std::uint32_t offset, bool leftmost, Position &at);
     int split(std::vector<std::pair<std::uint32_t, std::size_t>> &path, Node &node,
               std::vector<std::uint32_t> &dirty);

@@ -1,6 +1,7 @@
 # The table kit against independent readers and writers: tables written
 # here byte by byte (as dBASE III, FoxPro and Visual FoxPro lay them out)
-# are read by the kit (qxdict export); tables the kit writes (qxdict
+# and by Perl's XBase are read by the kit (qxdict export); tables the kit
+# writes (qxdict
 # import) are read back by dbfread field for field, and their index by
 # Perl's XBase::Index (index_dump, Debian's libdbd-xbase-perl) and by a
 # reader of the compact index written here from the format's description.
@@ -60,6 +61,21 @@ for name, version, backlink, eof in [("DBASE3", 0x03, False, True), ("NOEOF", 0x
     want = [p for i, p in enumerate(pairs) if i != 2]
     check(rc == 0 and got == want, f"{name}: the kit read {got} (status {rc}), not {want}")
     check([(r["ENGLISH"], r["ARABIC"]) for r in dbfread.DBF(path)] == want, f"{name}: dbfread disagrees")
+
+# A table written by Perl's XBase (its field descriptors carry no offsets).
+xbase = os.path.join(work, "xbase.dbf")  # XBase adds ".dbf" to any other name
+if os.path.exists(xbase):
+    os.remove(xbase)
+script = ('use XBase; my $t = XBase->create(name => $ARGV[0], field_names => ["ENGLISH", "ARABIC"], '
+          'field_types => ["C", "C"], field_lengths => [25, 25], field_decimals => [0, 0]) or die XBase->errstr; '
+          'my $i = 0; while (@ARGV > 2) { shift; $t->set_record($i++, $ARGV[0], $ARGV[1]); shift } '
+          '$t->delete_record(1); $t->close')
+words = [w.encode("cp1256") for p in pairs for w in p]
+run = subprocess.run(["perl", "-e", script, xbase.encode(), *[w for w in words]], capture_output=True)
+check(run.returncode == 0, f"XBase did not write its table: {run.stderr}")
+rc, got = export(xbase)
+want = [p for i, p in enumerate(pairs) if i != 1]
+check(rc == 0 and got == want, f"XBASE: the kit read {got} (status {rc}), not {want}")
 
 # The kit writes; dbfread reads.
 terms = os.path.join(work, "terms.tsv")

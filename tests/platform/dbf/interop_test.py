@@ -1,10 +1,10 @@
 # The table kit against independent readers and writers: tables written
 # here byte by byte (as dBASE III, FoxPro and Visual FoxPro lay them out)
 # and by Perl's XBase are read by the kit (qxdict export); tables the kit
-# writes (qxdict
-# import) are read back by dbfread field for field, and their index by
-# Perl's XBase::Index (index_dump, Debian's libdbd-xbase-perl) and by a
-# reader of the compact index written here from the format's description.
+# writes (qxdict import) are read back by dbfread field for field, and their
+# index by Perl's XBase::Index (index_dump, Debian's libdbd-xbase-perl) and
+# by a reader of the compact index written here from the format's
+# description.
 # Usage: python3 interop_test.py QXDICT_TOOL WORK_FOLDER
 import os
 import shutil

@@ -81,6 +81,25 @@ TEST_F(Ddatte, ADefinitionShortOfPromptsEndsTheCommandBeforeTheDialog)
     EXPECT_TRUE(reads.size() == 1 && reads[0].mode == ReadMode::Word);
 }
 
+TEST_F(Ddatte, BlocksFromElsewhere)
+{
+    // A name longer than the dialog shows: shown cut, its definition still
+    // found by the whole name.
+    const std::string name = "A_BLOCK_NAME_LONGER_THAN_THE_DIALOG_SHOWS";
+    make_block(name, {{"A", "Owner", "x"}});
+    ads_name long_name, bare;
+    make_insert(name, {"v"}, long_name);
+    // An INSERT whose group 66 says attributes follow, and none do.
+    make_block("BARE", {});
+    make_insert("BARE", {}, bare);
+    ddatte({pick(bare), pick(long_name), "::dialog snapshot", "::dialog cancel"});
+    const std::string out = shown();
+    // Asked again, the dialog not shown.
+    EXPECT_TRUE(contains(out, "] That block has no editable attributes.\nSelect block: ")) << out;
+    EXPECT_TRUE(contains(out, "\nblock text \"" + name.substr(0, 31) + "\" enabled")) << out;
+    EXPECT_TRUE(contains(out, "\nprompt_1 text \"Owner\"")) << out;
+}
+
 TEST_F(Ddatte, EveryFailedAllocationIsSurvived)
 {
     ads_name insert;

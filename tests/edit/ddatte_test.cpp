@@ -100,6 +100,18 @@ TEST_F(Ddatte, BlocksFromElsewhere)
     EXPECT_TRUE(contains(out, "\nprompt_1 text \"Owner\"")) << out;
 }
 
+TEST_F(Ddatte, ADialogThatCannotStartEndsTheCommandAndTheFunction)
+{
+    load_dialogs_without("qlmx_ddatte");
+    ads_name insert;
+    make_numbered_block("B2", 2, insert);
+    shown();
+    // Nothing is read after the pick.
+    ddatte({pick(insert)});
+    EXPECT_TRUE(shown().ends_with("]\nQALAMIX: Cannot start dialog box."));
+    EXPECT_EQ(eval("(DDATTE_dia \"B\" '(\"p\") '(\"v\"))"), "QALAMIX: Cannot start dialog box.");
+}
+
 TEST_F(Ddatte, EveryFailedAllocationIsSurvived)
 {
     ads_name insert;

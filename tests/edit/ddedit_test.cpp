@@ -123,6 +123,25 @@ TEST_F(Ddedit, ARefusedChangeIsReportedAndEndsTheCommand)
     EXPECT_EQ(stored(text, 1), "abc");
 }
 
+TEST_F(Ddedit, AnEditorThatCannotStartEndsTheCommand)
+{
+    for (const std::string dialog : {"qlmx_txtedit", "qlmx_attedit"}) {
+        SCOPED_TRACE(dialog);
+        load_dialogs_without(dialog);
+        ads_name entity;
+        if (dialog == "qlmx_txtedit")
+            make_text("abc", "ARAB", entity);
+        else
+            make_attdef({"TAG", "p", "d"}, "ARAB", entity);
+        shown();
+        // Nothing is read after the pick.
+        ddedit({pick(entity)});
+        EXPECT_TRUE(shown().ends_with("]\nQALAMIX: Cannot start dialog box."));
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(Ddedit, ACancelledMultilineEditLeavesTheStoredBytes)
 {
     ads_name mtext;

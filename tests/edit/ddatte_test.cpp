@@ -3,6 +3,7 @@
 // for its box kept whole, a definition short of prompts, and every failed
 // allocation.  Paging as a user sees it is in the scripts beside this file.
 #include "frame/handlers.h"
+#include "platform/cad/db/database.h"
 #include "platform/cad/core/host_state.h"
 #include "platform/win/win_state.h"
 #include "tests/edit/edit_fixture.h"
@@ -51,6 +52,22 @@ TEST_F(Ddatte, OkWritesTheChangedValuesOfEveryPageAndOnlyThose)
     expected[11] = drawing("15 متر");
     EXPECT_EQ(attribute_values(insert), expected);
     EXPECT_EQ(modifications, 2);
+}
+
+TEST_F(Ddatte, ARefusedValueStopsTheWriteBack)
+{
+    ads_name insert;
+    make_numbered_block("B3", 3, insert);
+    // A drawing from elsewhere: the second attribute's style is not in the
+    // table, so the host refuses to change it.
+    cad::Database &db = cad::database();
+    cad::Entity *second = db.next(db.next(db.find(insert)));
+    cad::find_group(second->groups, 7)->text = "GONE";
+    ddatte({pick(insert), "::dialog type edit_1 a", "::dialog type edit_2 b",
+            "::dialog type edit_3 c", "::dialog click accept", ""});
+    // What was written before stays written; the next block is asked for.
+    EXPECT_EQ(attribute_values(insert), (std::vector<std::string>{"a", "v2", "v3"}));
+    EXPECT_TRUE(contains(shown(), "\nQALAMIX: Cannot modify entity. Error #28\nSelect block: "));
 }
 
 TEST_F(Ddatte, AValueTooLongForItsBoxIsKeptWhole)

@@ -10,10 +10,8 @@ letters stay open) and tesseract reads the line with its Arabic model.
 
 What it reads reliably are the words of the lines typed with DTEXT and of
 the plan's title that QXDICT writes: they are checked.  It does not read
-the Arabic-Indic digits reliably (a five comes back as a Latin zero), nor a
-line whose Latin word the host draws over its Arabic (the pen goes on to
-the right from the left end of the Arabic run), and it mistakes a final yeh
-for an alef maksura, so those are left out.  A mirrored picture of a line
+the Arabic-Indic digits reliably (a five comes back as a Latin zero), and
+it mistakes a final yeh for an alef maksura, so those are left out.  A mirrored picture of a line
 must not read as the line: the reading depends on the letters being joined
 and in their order.
 Exit status 77 (skipped) when tesseract or its Arabic model is missing.
@@ -29,7 +27,7 @@ from PIL import Image, ImageOps
 
 QXCAD, QXPLOT, QXCONV, SCRIPT, PRODUCT, WORK = (os.path.abspath(a) for a in sys.argv[1:7])
 # The words each line must read as, by the line as typed.
-EXPECTED = {"مكتب رقم 15": ["مكتب", "رقم"], "شكرا": ["شكرا"],
+EXPECTED = {"مكتب رقم 15": ["مكتب", "رقم"], "الطابق 4 من": ["الطابق", "من"], "شكرا": ["شكرا"],
             "مسقط الطابق الأرضي": ["مسقط", "الطابق", "الأرضي"]}
 
 if not shutil.which("tesseract"):

@@ -1,7 +1,8 @@
-// Small byte-string helpers: the base name of a font file and the Latin
-// letter test.
+// Small byte-string helpers: the base name of a font file, names compared
+// without case and the Latin letter test.
 #include "engine/text_helpers.h"
 
+#include <cctype>
 #include <cstring>
 
 void font_base_name(char *dst, const char *src)
@@ -20,6 +21,14 @@ void font_base_name(char *dst, const char *src)
     while (*name && *name != '.')
         *dst++ = *name++;
     *dst = '\0';
+}
+
+int same_name(const char *a, const char *b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+            return 0;
+    return *a == *b;
 }
 
 int is_latin_letter(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }

@@ -7,6 +7,9 @@
 // skipped).  dst may be src; it needs strlen(src) + 1 bytes.
 void font_base_name(char *dst, const char *src);
 
+// 1 when two names are the same without regard to the case of A-Z, else 0.
+int same_name(const char *a, const char *b);
+
 // 1 for A-Z and a-z, else 0.
 int is_latin_letter(unsigned char ch);
 

@@ -2,7 +2,6 @@
 // and exit: messages, keyboard layout and cursor.
 #include "entry/arabic_style.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "engine/keyboard.h"
@@ -41,14 +40,6 @@ void copy_base_name(char *dst, std::size_t size, const char *file)
 {
     std::snprintf(dst, size, "%s", file);
     font_base_name(dst, dst);
-}
-
-bool same_name(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
 }
 
 bool listed(const char *name, const char *const *names, std::size_t count)

@@ -43,6 +43,15 @@ void set_short_variable(const char *name, short value)
     ads_setvar(name, &rb);
 }
 
+// STYLE asks at most a dozen questions.
+constexpr int max_style_enters = 12;
+
+bool style_still_asks()
+{
+    short active = 0;
+    return read_short_variable("CMDACTIVE", &active) == RTNORM && active != 0;
+}
+
 void show_logo(ads_hdlg dialog)
 {
     short width = 0, height = 0;
@@ -129,7 +138,7 @@ int collect_style_names()
             continue;
         const resbuf *name = find_group_code(entry.get(), 2);
         std::snprintf(names[stored], style_name_size, "%s",
-                      name && name->restype == RTSTR ? name->resval.rstring : "");
+                      name && name->resval.rstring ? name->resval.rstring : "");
         if (current < 0 && current_style_value && same_name(names[stored], current_style_value))
             current = stored;
         ++stored;
@@ -170,8 +179,12 @@ void make_style()
         rc = ads_command(RTSTR, "_.STYLE", RTSTR, edited_style_name, RTSTR, font, RTSTR, height_text,
                          RTSTR, width_text, RTSTR, oblique_text, RTSTR, backwards, RTSTR,
                          upside_down, RTSTR, style_vertical ? "Y" : "N", RTNONE);
-    if (rc != RTNORM)
-        ads_command(RTNONE);
+    // A refused answer leaves STYLE asking again; the answers after it are
+    // then taken for the wrong prompts.  It is given empty answers until it
+    // ends, so that neither the undo group's end nor the user's next input
+    // goes to it.
+    for (int enter = 0; enter < max_style_enters && (rc != RTNORM || style_still_asks()); ++enter)
+        rc = ads_command(RTNONE);
     if (filedia_read)
         set_short_variable("FILEDIA", filedia);
 }

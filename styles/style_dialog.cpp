@@ -38,7 +38,7 @@ void copy_cut(char (&out)[N], const char *text)
 const char *group_text(resbuf *entry, short code)
 {
     const resbuf *group = find_group_code(entry, code);
-    return group && group->restype == RTSTR && group->resval.rstring ? group->resval.rstring : "";
+    return group && group->resval.rstring ? group->resval.rstring : "";
 }
 
 double group_real(resbuf *entry, short code)

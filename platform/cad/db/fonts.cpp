@@ -109,8 +109,14 @@ std::optional<FontInfo> find_font(std::string_view name)
         return std::nullopt;
     char path[ADS_MAX_PATH];
     bool found = ads_findfile(n.c_str(), path) == RTNORM;
-    if (!found && n.find('.') == std::string::npos)
-        found = ads_findfile((n + ".shx").c_str(), path) == RTNORM;
+    if (!found && n.find('.') == std::string::npos) {
+        // A shape font first, then the outline fonts: TrueType, and
+        // PostScript under its eight-character name filled with "_".
+        const std::string filled = n + std::string(n.size() < 8 ? 8 - n.size() : 0, '_');
+        for (const std::string &candidate : {n + ".shx", n + ".ttf", filled + ".pfb", filled + ".pfa"})
+            if ((found = ads_findfile(candidate.c_str(), path) == RTNORM))
+                break;
+    }
     if (!found)
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);

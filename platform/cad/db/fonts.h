@@ -1,7 +1,9 @@
 // Finding the fonts a text style names.  The host's own shape fonts are
 // built in (txt, simplex, romans, ... monotxt); any other font is a file
 // found with ads_findfile, by the name as given and, when it has no
-// extension, with ".shx" added.
+// extension, as a shape font (".shx"), a TrueType font (".ttf") or a
+// PostScript font (the name filled with "_" to eight characters, ".pfb" or
+// ".pfa").
 //
 // Whether a font can draw vertical text: the built-in fonts can.  A font
 // file tells by its header:

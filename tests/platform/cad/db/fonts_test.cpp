@@ -67,6 +67,8 @@ protected:
         std::ofstream(dir_ / "VERT.SHX", std::ios::binary) << shape_font(2);
         std::ofstream(dir_ / "flat.shx", std::ios::binary) << shape_font(0);
         std::ofstream(dir_ / "arial.ttf", std::ios::binary) << std::string("\0\1\0\0", 4);
+        std::ofstream(dir_ / "cour____.pfb", std::ios::binary) << "\x80\x01";
+        std::ofstream(dir_ / "helvetic.pfa", std::ios::binary) << "%!PS-AdobeFont-1.0";
         cad::set_support_folders({dir_.string()});
     }
     void TearDown() override
@@ -88,6 +90,8 @@ TEST_F(FontTest, BuiltInAndFoundFonts)
         {"monotxt", true, true, true},     {"isoct3", true, true, true},
         {"vert", true, false, true},       {"Vert.shx", true, false, true},
         {"FLAT", true, false, false},      {"arial.ttf", true, false, false},
+        {"arial", true, false, false},     {"cour", true, false, false},
+        {"helvetic", true, false, false},  {"cour.pfb", false, false, false},
         {"nosuchfont", false, false, false}, {"", false, false, false},
     };
     for (const Case &c : cases) {

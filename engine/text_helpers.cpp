@@ -1,5 +1,5 @@
-// Small byte-string helpers: the base name of a font file, names compared
-// without case and the Latin letter test.
+// Small byte-string helpers: the base name of a font file, cut copies,
+// names compared without case and the Latin letter test.
 #include "engine/text_helpers.h"
 
 #include <cctype>
@@ -21,6 +21,15 @@ void font_base_name(char *dst, const char *src)
     while (*name && *name != '.')
         *dst++ = *name++;
     *dst = '\0';
+}
+
+void copy_text(char *dst, std::size_t size, const char *src)
+{
+    std::size_t n = 0;
+    while (n + 1 < size && src[n])
+        ++n;
+    std::memmove(dst, src, n);
+    dst[n] = '\0';
 }
 
 int same_name(const char *a, const char *b)

@@ -169,13 +169,13 @@ bolden_result bolden_entity(const ads_name entity)
     }
     char style[ADS_MAX_INPUT];
     const char *style_group = group_text(data.get(), 7);
-    std::snprintf(style, sizeof style, "%s", style_group ? style_group : "STANDARD");
+    copy_text(style, sizeof style, style_group ? style_group : "STANDARD");
     if (!is_arabic_style(style)) {
         ads_prompt(latin_only_message);
         return bolden_result::next;
     }
     char font[font_name_size];
-    std::snprintf(font, sizeof font, "%s", last_big_font_name);
+    copy_text(font, sizeof font, last_big_font_name);
     for (char *p = font; *p; ++p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     for (const char *unsupported : unsupported_fonts) {

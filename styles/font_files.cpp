@@ -83,11 +83,11 @@ int resolve_list_font(int list, int *kind)
     char style_base[ADS_MAX_PATH];
     font_base_name(style_base, style_font);
     if (same_name(style_base, entry_file) && find_font_file(style_font, kind, 1) == RTNORM) {
-        std::snprintf(resolved, ADS_MAX_PATH, "%s", style_font);
+        copy_text(resolved, ADS_MAX_PATH, style_font);
         return RTNORM;
     }
     if (find_font_file(entry_file, kind, 0) == RTNORM) {
-        std::snprintf(resolved, ADS_MAX_PATH, "%s", entry_file);
+        copy_text(resolved, ADS_MAX_PATH, entry_file);
         return RTNORM;
     }
     return RTERROR;

@@ -13,6 +13,7 @@ font_list_entry *arabic_font_list = nullptr;
 font_list_entry *latin_font_list = nullptr;
 short arabic_list_count = 0;
 short latin_list_count = 0;
+bool font_lists_read = false;
 short arabic_selection = 0;
 short latin_selection = 0;
 
@@ -124,6 +125,7 @@ void free_font_lists()
     acad_free(latin_font_list);
     arabic_font_list = latin_font_list = nullptr;
     arabic_list_count = latin_list_count = 0;
+    font_lists_read = false;
 }
 
 namespace {
@@ -173,6 +175,9 @@ int read_font_lists_from(std::FILE *file)
     free_font_lists();
     short counts[3] = {0, 0, 0};
     scan_font_lines(file, [&](font_section section, short, const char *) { ++counts[section]; });
+    // Lists cut short by a read error would pass for the user's.
+    if (std::ferror(file))
+        return RTFAIL;
 
     font_list_entry *arabic = new_list(counts[arabic_section]);
     font_list_entry *latin = new_list(counts[latin_section]);
@@ -195,6 +200,11 @@ int read_font_lists_from(std::FILE *file)
         if (index < fills[section].count)
             parse_font_entry(line, &fills[section].entries[index]);
     });
+    if (std::ferror(file)) {
+        free_font_lists();
+        return RTFAIL;
+    }
+    font_lists_read = true;
     return RTNORM;
 }
 
@@ -207,6 +217,10 @@ int read_font_lists()
     }
     int rc = read_font_lists_from(file);
     std::fclose(file);
+    if (rc == RTFAIL) {
+        ads_printf("\nQALAMIX: cannot open file \"%s\"", font_list_path);
+        return RTERROR;
+    }
     return rc;
 }
 

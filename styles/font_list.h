@@ -42,6 +42,9 @@ extern font_list_entry *latin_font_list;
 extern short arabic_list_count;
 extern short latin_list_count;
 
+// Whether the lists hold what the file holds: the last read succeeded.
+extern bool font_lists_read;
+
 // Indices into the lists; the list's count means none is selected.
 extern short arabic_selection;
 extern short latin_selection;
@@ -68,12 +71,14 @@ int ensure_font_list_file();
 // Reads both lists from font_list_path; on failure to open, they keep what
 // they held.
 int read_font_lists();
-// The same over an open file, read from where it stands and rewound once;
-// the lists are replaced.  RTERROR only when a list finds no memory.
+// The same over an open file (or bytes through fmemopen), read from where
+// it stands and rewound once; the lists are replaced.  RTERROR when a list
+// finds no memory (after the alert), RTFAIL after a read error; the lists
+// are then empty.
 int read_font_lists_from(std::FILE *file);
 
 // Adds the style's fonts to the file when a list lacks them, and reads the
-// lists again.
+// lists again.  Nothing is added from lists that could not be read.
 int add_style_fonts_to_list();
 
 // Selects the entries of the style's fonts, or none.

@@ -6,6 +6,7 @@
 // loses only the temporary file, and a failed last rename puts the old file
 // back.
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "engine/text_helpers.h"
@@ -22,7 +23,9 @@ bool write_font_line(std::FILE *out, const char *font)
     font_base_name(base, font);
     for (char *p = base; *p; ++p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    return std::fprintf(out, "%s, %s\n", base, font) > 0;
+    char line[2 * ADS_MAX_PATH + 4];
+    std::snprintf(line, sizeof line, "%s, %s\n", base, font);
+    return std::fputs(line, out) != EOF;
 }
 
 struct pending_font {
@@ -74,7 +77,8 @@ int move_to_backup(const char *backup)
 {
     if (std::rename(font_list_path, backup) == 0)
         return RTNORM;
-    if (std::remove(backup) != 0) {
+    // No backup yet is no backup in the way.
+    if (std::remove(backup) != 0 && errno != ENOENT) {
         ads_printf("\nQALAMIX: Cannot delete file: %s", backup);
         return RTERROR;
     }
@@ -90,7 +94,8 @@ int add_style_fonts_to_list()
 {
     pending_font arabic{style_big_font, !font_listed(style_big_font, arabic_section)};
     pending_font latin{style_primary_font, !font_listed(style_primary_font, latin_section)};
-    if (!arabic.pending && !latin.pending)
+    // Lists that could not be read would make every font look unlisted.
+    if (!font_lists_read || (!arabic.pending && !latin.pending))
         return RTNORM;
 
     char backup[ADS_MAX_PATH], temporary[ADS_MAX_PATH];

@@ -108,7 +108,7 @@ bool pick_height()
         return false;
     char text[ADS_MAX_INPUT] = "";
     if (ads_rtos(distance, 2, -1, text) == RTNORM)
-        std::snprintf(height_text, sizeof height_text, "%s", text);
+        copy_text(height_text, sizeof height_text, text);
     return true;
 }
 
@@ -137,8 +137,7 @@ int collect_style_names()
         if (shape_file_entry(entry.get()))
             continue;
         const resbuf *name = find_group_code(entry.get(), 2);
-        std::snprintf(names[stored], style_name_size, "%s",
-                      name && name->resval.rstring ? name->resval.rstring : "");
+        copy_text(names[stored], style_name_size, name && name->resval.rstring ? name->resval.rstring : "");
         if (current < 0 && current_style_value && same_name(names[stored], current_style_value))
             current = stored;
         ++stored;
@@ -209,7 +208,7 @@ void qxstyle_command()
         return;
     }
     current_style_value = textstyle.resval.rstring;
-    std::snprintf(edited_style_name, sizeof edited_style_name, "%s", current_style_value);
+    copy_text(edited_style_name, sizeof edited_style_name, current_style_value);
     style_state = current_style_state;
 
     if (collect_style_names() != RTNORM) {

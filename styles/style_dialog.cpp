@@ -32,7 +32,7 @@ namespace {
 template <std::size_t N>
 void copy_cut(char (&out)[N], const char *text)
 {
-    std::snprintf(out, N, "%s", text ? text : "");
+    copy_text(out, N, text ? text : "");
 }
 
 const char *group_text(resbuf *entry, short code)

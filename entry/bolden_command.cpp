@@ -54,26 +54,6 @@ bool attribute_as_text(resbuf *list)
     return true;
 }
 
-// The list's style group set to style, added at the end when there is none.
-bool set_style_group(resbuf *list, const char *style)
-{
-    if (resbuf *group = find_group_code(list, 7))
-        return set_group_text(group, style);
-    resbuf *group = ads_newrb(7);
-    if (!group)
-        return false;
-    group->resval.rstring = acad__strdup(style);
-    if (!group->resval.rstring) {
-        ads_relrb(group);
-        return false;
-    }
-    resbuf *last = list;
-    while (last->rbnext)
-        last = last->rbnext;
-    last->rbnext = group;
-    return true;
-}
-
 enum class copy_result { made, no_memory, refused };
 
 copy_result make_overlay(resbuf *list, const char *style)
@@ -235,12 +215,36 @@ void remove_group_code(resbuf *list, short code)
     }
 }
 
+bool set_style_group(resbuf *list, const char *style)
+{
+    if (resbuf *group = find_group_code(list, 7))
+        return set_group_text(group, style);
+    resbuf *group = ads_newrb(7);
+    if (!group)
+        return false;
+    group->resval.rstring = acad__strdup(style);
+    if (!group->resval.rstring) {
+        ads_relrb(group);
+        return false;
+    }
+    resbuf *last = list;
+    while (last->rbnext)
+        last = last->rbnext;
+    last->rbnext = group;
+    return true;
+}
+
 bool make_bold_style(const char *name, resbuf *source_style, const char *font_path)
 {
     if (ListOwner existing(ads_tblsearch("STYLE", name, 0)); existing)
         return true;
+    // STYLE makes the new style current; without the current one kept
+    // it could not be given back.
     resbuf saved{};
-    bool textstyle_saved = ads_getvar("TEXTSTYLE", &saved) == RTNORM && saved.restype == RTSTR;
+    if (ads_getvar("TEXTSTYLE", &saved) != RTNORM || saved.restype != RTSTR) {
+        ads_alert("QALAMIX: Cannot allocate memory.");
+        return false;
+    }
 
     const char *main_font = group_text(source_style, 3);
     char fonts[2 * ADS_MAX_PATH + 2];
@@ -256,9 +260,11 @@ bool make_bold_style(const char *name, resbuf *source_style, const char *font_pa
                          RTANG, oblique ? oblique->resval.rreal : 0.0,
                          RTSTR, (flags & 2) ? "Y" : "N", RTSTR, (flags & 4) ? "Y" : "N", RTNONE);
 
-    if (textstyle_saved) {
-        ads_setvar("TEXTSTYLE", &saved);
-        acad_free(saved.resval.rstring);
+    bool restored = ads_setvar("TEXTSTYLE", &saved) == RTNORM;
+    acad_free(saved.resval.rstring);
+    if (!restored) {
+        ads_alert("QALAMIX: Cannot allocate memory.");
+        return false;
     }
     ListOwner made(ads_tblsearch("STYLE", name, 0));
     if (rc != RTNORM || !made) {

@@ -13,6 +13,10 @@ extern char bolden_level;
 // Unlinks and releases the first record after the head with that type code.
 void remove_group_code(resbuf *list, short code);
 
+// Sets the style (group 7) of an entity's list to style, adding the group
+// at the end when the list has none; false without memory.
+bool set_style_group(resbuf *list, const char *style);
+
 // Makes the bold style name from the source style's STYLE entry with the
 // companion font's path as big font, unless it exists; whether it exists.
 bool make_bold_style(const char *name, resbuf *source_style, const char *font_path);

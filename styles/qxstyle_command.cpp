@@ -43,9 +43,6 @@ void set_short_variable(const char *name, short value)
     ads_setvar(name, &rb);
 }
 
-// STYLE asks at most a dozen questions.
-constexpr int max_style_enters = 12;
-
 bool style_still_asks()
 {
     short active = 0;
@@ -178,12 +175,14 @@ void make_style()
         rc = ads_command(RTSTR, "_.STYLE", RTSTR, edited_style_name, RTSTR, font, RTSTR, height_text,
                          RTSTR, width_text, RTSTR, oblique_text, RTSTR, backwards, RTSTR,
                          upside_down, RTSTR, style_vertical ? "Y" : "N", RTNONE);
-    // A refused answer leaves STYLE asking again; the answers after it are
-    // then taken for the wrong prompts.  It is given empty answers until it
-    // ends, so that neither the undo group's end nor the user's next input
-    // goes to it.
-    for (int enter = 0; enter < max_style_enters && (rc != RTNORM || style_still_asks()); ++enter)
-        rc = ads_command(RTNONE);
+    if (rc != RTNORM)
+        ads_command(RTNONE);
+    // An answer STYLE refused leaves it asking again, and the answers after
+    // it went to the wrong questions: the command is cancelled, so that
+    // nothing half-made stays and the user's next input is not taken for
+    // its answers.
+    if (style_still_asks())
+        ads_command(0);
     if (filedia_read)
         set_short_variable("FILEDIA", filedia);
 }

@@ -87,12 +87,15 @@ TEST_F(StyleCommandTest, NothingChangedSendsNoCommand)
 
 TEST_F(StyleCommandTest, AnAnswerStyleRefusesLeavesNoQuestionOpen)
 {
-    // A width factor of 0 passes the dialog; STYLE asks for another.
-    qxstyle({"::dialog type width_factor 0", "::dialog click accept"});
+    // A width factor of 0 passes the dialog; STYLE asks for another, and
+    // is cancelled: the style stays as it was.
+    qxstyle({"::dialog type width_factor 0", "::dialog type height 3", "::dialog click accept"});
     EXPECT_EQ(filedia_during_style.size(), 1u);
     EXPECT_EQ(cad::var_short("CMDACTIVE"), 0);
     EXPECT_EQ(cad::var_short("FILEDIA"), 1);
     EXPECT_NE(shown().find("Value must be positive and nonzero."), std::string::npos);
+    EXPECT_EQ(style_group("ROMANS", 41), "1.000000");
+    EXPECT_EQ(style_group("ROMANS", 40), "0.000000");
 }
 
 TEST_F(StyleCommandTest, NamesAndNumbersTheDialogTakes)

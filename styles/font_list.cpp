@@ -2,6 +2,7 @@
 // into the Arabic and Latin lists, and matching a style's fonts to entries.
 #include "styles/font_list.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/text_helpers.h"
@@ -130,33 +131,20 @@ void free_font_lists()
 
 namespace {
 
-// One list of a section: where its next entry goes while the file is read.
-struct list_fill {
-    font_list_entry *entries;
-    short count;
-};
-
-// Walks the file's lines, telling the entries of each list to take.
+// Walks the lines, telling the entries of each list to take.
 template <typename Take>
-void scan_font_lines(std::FILE *file, Take take)
+void scan_font_lines(const char *bytes, std::size_t size, Take take)
 {
-    char line[font_list_line_size];
     font_section section = no_section;
     short taken[3] = {0, 0, 0};
-    while (std::fgets(line, sizeof line, file)) {
-        switch (classify_font_line(line, &section)) {
-        case font_line::entry:
-            if (section != no_section && taken[section] < max_font_list_entries)
-                take(section, taken[section]++, line);
-            break;
-        case font_line::header:
-        case font_line::comment:
-        case font_line::empty_entry:
-            break;
-        }
-    }
+    for_each_font_line(bytes, size, [&](const char *line, std::size_t length, std::size_t) {
+        if (classify_font_line(line, length, &section) == font_line::entry && section != no_section &&
+            taken[section] < max_font_list_entries)
+            take(section, taken[section]++, line, length);
+    });
 }
 
+// A zero-filled list of count entries.
 font_list_entry *new_list(short count)
 {
     if (count == 0)
@@ -170,14 +158,12 @@ font_list_entry *new_list(short count)
 
 }  // namespace
 
-int read_font_lists_from(std::FILE *file)
+int read_font_lists_from(const char *bytes, std::size_t size)
 {
     free_font_lists();
     short counts[3] = {0, 0, 0};
-    scan_font_lines(file, [&](font_section section, short, const char *) { ++counts[section]; });
-    // Lists cut short by a read error would pass for the user's.
-    if (std::ferror(file))
-        return RTFAIL;
+    scan_font_lines(bytes, size,
+                    [&](font_section section, short, const char *, std::size_t) { ++counts[section]; });
 
     font_list_entry *arabic = new_list(counts[arabic_section]);
     font_list_entry *latin = new_list(counts[latin_section]);
@@ -192,36 +178,36 @@ int read_font_lists_from(std::FILE *file)
     arabic_list_count = counts[arabic_section];
     latin_list_count = counts[latin_section];
 
-    std::rewind(file);
-    list_fill fills[3] = {{nullptr, 0}, {arabic, arabic_list_count}, {latin, latin_list_count}};
-    scan_font_lines(file, [&](font_section section, short index, const char *line) {
-        // The file may have changed since it was counted; nothing is stored
-        // past the lists.
-        if (index < fills[section].count)
-            parse_font_entry(line, &fills[section].entries[index]);
+    font_list_entry *lists[3] = {nullptr, arabic, latin};
+    scan_font_lines(bytes, size, [&](font_section section, short index, const char *line, std::size_t length) {
+        parse_font_entry(line, length, &lists[section][index]);
     });
-    if (std::ferror(file)) {
-        free_font_lists();
-        return RTFAIL;
-    }
     font_lists_read = true;
     return RTNORM;
 }
 
 int read_font_lists()
 {
-    std::FILE *file = std::fopen(font_list_path, "r");
-    if (!file) {
+    int rc = RTERROR;
+    switch (with_font_file(font_list_path, [&](const char *bytes, std::size_t size) {
+        rc = read_font_lists_from(bytes, size);
+    })) {
+    case font_file_read::read:
+        return rc;
+    case font_file_read::cannot_open:
+        // The lists keep what they held.
         ads_printf("\nQALAMIX: cannot open file \"%s\"", font_list_path);
         return RTERROR;
-    }
-    int rc = read_font_lists_from(file);
-    std::fclose(file);
-    if (rc == RTFAIL) {
+    case font_file_read::read_failed:
+        // Lists cut short by a read error would pass for the user's.
+        free_font_lists();
         ads_printf("\nQALAMIX: cannot open file \"%s\"", font_list_path);
         return RTERROR;
+    case font_file_read::no_memory:
+        free_font_lists();
+        return RTERROR;
     }
-    return rc;
+    return RTERROR;
 }
 
 namespace {

@@ -17,7 +17,7 @@
 #ifndef QX_STYLES_FONT_LIST_H
 #define QX_STYLES_FONT_LIST_H
 
-#include <cstdio>
+#include <cstddef>
 
 #include "host/ads.h"
 
@@ -71,11 +71,10 @@ int ensure_font_list_file();
 // Reads both lists from font_list_path; on failure to open, they keep what
 // they held.
 int read_font_lists();
-// The same over an open file (or bytes through fmemopen), read from where
-// it stands and rewound once; the lists are replaced.  RTERROR when a list
-// finds no memory (after the alert), RTFAIL after a read error; the lists
-// are then empty.
-int read_font_lists_from(std::FILE *file);
+// The same over the bytes of a font list file, read twice: once to count
+// the entries of each list, once to store them.  The lists are replaced;
+// RTERROR (after the alert, with empty lists) when a list finds no memory.
+int read_font_lists_from(const char *bytes, std::size_t size);
 
 // Adds the style's fonts to the file when a list lacks them, and reads the
 // lists again.  Nothing is added from lists that could not be read.

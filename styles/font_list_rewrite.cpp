@@ -1,12 +1,13 @@
-// Adding a style's fonts to the font list file.  The new contents go whole
-// into a temporary file beside it (QALAMIX.TMP) before anything else is
-// touched; only then does the list move to the backup (QALAMIX.OLD) and
+// Adding a style's fonts to the font list file.  The file is read whole,
+// and the new contents go whole into a temporary file beside it
+// (QALAMIX.TMP) before anything else is touched; only then does the list move to the backup (QALAMIX.OLD) and
 // the temporary file take its name.  Whatever fails on the way, the user's
 // list stays in QALAMIX.INI: a full disk or a write that stops halfway
 // loses only the temporary file, and a failed last rename puts the old file
 // back.
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/text_helpers.h"
@@ -33,43 +34,50 @@ struct pending_font {
     bool pending;  // not listed, and not written yet
 };
 
-// Copies the list from in to out, with the missing fonts written right after
-// the first header of their section, or at the end in a section of their own.
-bool copy_with_fonts(std::FILE *in, std::FILE *out, pending_font *arabic, pending_font *latin)
+// Writes the list to out with the missing fonts right after the first
+// header of their section, or at the end in a section of their own.
+bool write_with_fonts(const char *bytes, std::size_t size, std::FILE *out, pending_font *arabic,
+                      pending_font *latin)
 {
-    char line[font_list_line_size];
-    bool at_line_start = true;
+    std::size_t written = 0;  // bytes of the list already written
+    bool ok = true;
+    bool line_ended = true;  // what is written ends with a line feed
     font_section section = no_section;
-    while (std::fgets(line, sizeof line, in)) {
-        if (std::fputs(line, out) == EOF)
-            return false;
-        std::size_t length = std::strlen(line);
-        at_line_start = length > 0 && line[length - 1] == '\n';
-        if (classify_font_line(line, &section) != font_line::header)
-            continue;
+    auto write_to = [&](std::size_t end) {
+        if (end == written)
+            return;
+        ok = ok && std::fwrite(bytes + written, 1, end - written, out) == end - written;
+        line_ended = bytes[end - 1] == '\n';
+        written = end;
+    };
+    auto end_line = [&] {
+        if (!line_ended)
+            ok = ok && std::fputc('\n', out) != EOF;
+        line_ended = true;
+    };
+    for_each_font_line(bytes, size, [&](const char *line, std::size_t length, std::size_t end) {
+        if (classify_font_line(line, length, &section) != font_line::header)
+            return;
         pending_font *missing = section == arabic_section  ? arabic
                                 : section == latin_section ? latin
                                                            : nullptr;
         if (!missing || !missing->pending)
-            continue;
+            return;
+        write_to(end);
         // A header cut from a longer line ends its line here, which leaves
         // what each piece of the line reads as unchanged.
-        if (!at_line_start && std::fputc('\n', out) == EOF)
-            return false;
-        if (!write_font_line(out, missing->font))
-            return false;
+        end_line();
+        ok = ok && write_font_line(out, missing->font);
         missing->pending = false;
-        at_line_start = true;
-    }
-    if (std::ferror(in))
-        return false;
-    if (!at_line_start && (latin->pending || arabic->pending) && std::fputc('\n', out) == EOF)
-        return false;
-    if (latin->pending && (std::fputs("***lfonts\n", out) == EOF || !write_font_line(out, latin->font)))
-        return false;
-    if (arabic->pending && (std::fputs("***afonts\n", out) == EOF || !write_font_line(out, arabic->font)))
-        return false;
-    return true;
+    });
+    write_to(size);
+    if (latin->pending || arabic->pending)
+        end_line();
+    if (latin->pending)
+        ok = ok && std::fputs("***lfonts\n", out) != EOF && write_font_line(out, latin->font);
+    if (arabic->pending)
+        ok = ok && std::fputs("***afonts\n", out) != EOF && write_font_line(out, arabic->font);
+    return ok;
 }
 
 // Moves the list to the backup name, deleting an old backup in the way.
@@ -104,21 +112,27 @@ int add_style_fonts_to_list()
         ads_printf("\nQALAMIX: cannot open file \"%s\"", font_list_path);
         return RTNORM;
     }
-    std::FILE *in = std::fopen(font_list_path, "r");
-    if (!in) {
-        ads_printf("\nQALAMIX: cannot open file \"%s\"", font_list_path);
+    bool whole = false;
+    bool created = true;
+    font_file_read read = with_font_file(font_list_path, [&](const char *bytes, std::size_t size) {
+        std::FILE *out = std::fopen(temporary, "w");
+        if (!out) {
+            created = false;
+            return;
+        }
+        whole = write_with_fonts(bytes, size, out, &arabic, &latin);
+        // Closing writes what is still buffered: a full disk may show only here.
+        whole = std::fclose(out) == 0 && whole;
+    });
+    if (read != font_file_read::read) {
+        if (read != font_file_read::no_memory)
+            ads_printf("\nQALAMIX: cannot open file \"%s\"", font_list_path);
         return RTNORM;
     }
-    std::FILE *out = std::fopen(temporary, "w");
-    if (!out) {
+    if (!created) {
         ads_printf("\nQALAMIX: cannot open file \"%s\"", temporary);
-        std::fclose(in);
         return RTNORM;
     }
-    bool whole = copy_with_fonts(in, out, &arabic, &latin);
-    std::fclose(in);
-    // Closing writes what is still buffered: a full disk may show only here.
-    whole = std::fclose(out) == 0 && whole;
     if (!whole) {
         std::remove(temporary);
         ads_printf("\nQALAMIX: Cannot write file %s", temporary);

@@ -8,6 +8,7 @@
 extern "C" {
 std::FILE *__real_fopen(const char *path, const char *mode);
 char *__real_fgets(char *s, int size, std::FILE *file);
+std::size_t __real_fread(void *data, std::size_t size, std::size_t n, std::FILE *file);
 int __real_fputs(const char *s, std::FILE *file);
 int __real_fputc(int c, std::FILE *file);
 std::size_t __real_fwrite(const void *data, std::size_t size, std::size_t n, std::FILE *file);
@@ -69,6 +70,14 @@ extern "C" char *__wrap_fgets(char *s, int size, std::FILE *file)
         return __real_fgets(s, size, file);
     file_faults::read_failed = file;
     return nullptr;
+}
+
+extern "C" std::size_t __wrap_fread(void *data, std::size_t size, std::size_t n, std::FILE *file)
+{
+    if (!fails(false, EIO))
+        return __real_fread(data, size, n, file);
+    file_faults::read_failed = file;
+    return 0;
 }
 
 extern "C" int __wrap_ferror(std::FILE *file)

@@ -1,6 +1,7 @@
 // Failures of the C library's file calls, for the tests of the font list
 // file.  The test program is linked with the calls wrapped (-Wl,--wrap), so
-// that every fopen, fgets, fputs, fputc, fwrite, fclose, rename and remove
+// that every fopen, fgets, fread, fputs, fputc, fwrite, fclose, rename and
+// remove
 // of the code under test passes here first (and ferror, which reports a
 // read failed here).  Armed, the chosen call fails
 // as a full disk or a read-only folder would make it fail, with errno set;

@@ -29,16 +29,8 @@ std::vector<Entry> entries(const font_list_entry *list, short count)
 std::vector<Entry> arabic() { return entries(arabic_font_list, arabic_list_count); }
 std::vector<Entry> latin() { return entries(latin_font_list, latin_list_count); }
 
-// Reads the lists from bytes, as the fuzzing and the benchmarks do.
-int read_bytes(const std::string &bytes)
-{
-    std::FILE *file = fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
-    if (!file)
-        return -1;
-    int rc = read_font_lists_from(file);
-    std::fclose(file);
-    return rc;
-}
+// Reads the lists from bytes, as the fuzzing does.
+int read_bytes(const std::string &bytes) { return read_font_lists_from(bytes.data(), bytes.size()); }
 
 class FontListTest : public StylesTest {};
 
@@ -184,7 +176,7 @@ TEST_F(FontListTest, AReadErrorLeavesNoListCutShort)
 {
     write(ini(), "***lfonts\nA, a\nB, b\nC, c\n");
     ASSERT_EQ(ensure_font_list_file(), RTNORM);
-    for (long step : {2, 7}) {  // in the counting pass, in the storing pass
+    for (long step : {2}) {  // the file is read whole, once
         file_faults::reset();
         file_faults::fail_call(step);
         EXPECT_EQ(read_font_lists(), RTERROR) << "step " << step;

@@ -4,6 +4,7 @@
 #   make bench  build and run the benchmarks
 #   make demo   run the main job
 #   make run    start the CAD host interactively
+#   make dictionary-large  the large term dictionary, from Debian's FreeDict
 
 BUILD      ?= build
 BUILD_SAN  ?= build-san
@@ -11,7 +12,7 @@ BUILD_BENCH?= build-bench
 JOBS       ?= $(shell nproc)
 CMAKE      ?= cmake
 
-.PHONY: all build test test-plain test-san bench demo run deps clean
+.PHONY: all build test test-plain test-san bench demo run deps clean dictionary-large
 
 all: build
 
@@ -45,6 +46,16 @@ demo: build
 
 run: build
 	$(BUILD)/bin/qxcad
+
+# The large term dictionary from Debian's English-Arabic FreeDict (in the
+# dictd format), with the starter list first: $(BUILD)/dictionary-large/.
+FREEDICT ?= /usr/share/dictd/freedict-eng-ara
+dictionary-large: build
+	@sh tools/install-deps.sh dictionary-large
+	rm -rf $(BUILD)/dictionary-large && mkdir -p $(BUILD)/dictionary-large
+	$(BUILD)/bin/qxdict import $(BUILD)/dictionary-large/QXDICT.DBF data/dictionary/terms.tsv
+	$(BUILD)/bin/qxdict import-dictd $(BUILD)/dictionary-large/QXDICT.DBF $(FREEDICT).index $(FREEDICT).dict.dz
+	$(BUILD)/bin/qxdict check $(BUILD)/dictionary-large/QXDICT.DBF
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH)

@@ -1,8 +1,7 @@
-// Small byte-string helpers: the base name of a font file, cut copies,
-// names compared without case and the Latin letter test.
+// Small byte-string helpers: the base name of a font file, cut copies, the
+// Latin letter test and names compared without regard to case.
 #include "engine/text_helpers.h"
 
-#include <cctype>
 #include <cstring>
 
 void font_base_name(char *dst, const char *src)
@@ -32,12 +31,19 @@ void copy_text(char *dst, std::size_t size, const char *src)
     dst[n] = '\0';
 }
 
-int same_name(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
-            return 0;
-    return *a == *b;
-}
-
 int is_latin_letter(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+namespace {
+unsigned char upper_latin(unsigned char ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
+}  // namespace
+
+bool same_name_ignoring_case(const char *a, const char *b)
+{
+    for (;; ++a, ++b) {
+        unsigned char x = upper_latin(static_cast<unsigned char>(*a));
+        if (x != upper_latin(static_cast<unsigned char>(*b)))
+            return false;
+        if (x == 0)
+            return true;
+    }
+}

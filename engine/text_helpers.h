@@ -12,10 +12,11 @@ void font_base_name(char *dst, const char *src);
 // Copies src into dst of size bytes (size > 0), cut to size - 1 bytes.
 void copy_text(char *dst, std::size_t size, const char *src);
 
-// 1 when two names are the same without regard to the case of A-Z, else 0.
-int same_name(const char *a, const char *b);
-
 // 1 for A-Z and a-z, else 0.
 int is_latin_letter(unsigned char ch);
+
+// Whether two names are the same, Latin letters compared without regard to
+// case ("mtext" is "MTEXT"; other bytes must be equal).
+bool same_name_ignoring_case(const char *a, const char *b);
 
 #endif

@@ -47,7 +47,7 @@ bool listed(const char *name, const char *const *names, std::size_t count)
     if (name[0] == '\0')
         return false;
     for (std::size_t i = 0; i < count; ++i)
-        if (same_name(name, names[i]))
+        if (same_name_ignoring_case(name, names[i]))
             return true;
     return false;
 }

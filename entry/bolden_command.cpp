@@ -69,7 +69,7 @@ copy_result make_overlay(resbuf *list, const char *style)
     return copy_result::made;
 }
 
-bool is_type(const char *type, const char *wanted) { return type && same_name(type, wanted); }
+bool is_type(const char *type, const char *wanted) { return type && same_name_ignoring_case(type, wanted); }
 
 // The companion font file of a level for font F; its full path in path.
 bool find_companion(int level, const char *font, char *file, std::size_t size, char *path)

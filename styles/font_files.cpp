@@ -26,9 +26,9 @@ int kind_of_file(const char *path)
     const char *dot = std::strrchr(path, '.');
     if (!dot)
         return unknown_font;
-    if (same_name(dot, ".SHX"))
+    if (same_name_ignoring_case(dot, ".SHX"))
         return shape_font;
-    if (same_name(dot, ".PFA") || same_name(dot, ".PFB") || same_name(dot, ".TTF"))
+    if (same_name_ignoring_case(dot, ".PFA") || same_name_ignoring_case(dot, ".PFB") || same_name_ignoring_case(dot, ".TTF"))
         return outline_font;
     return unknown_font;
 }
@@ -82,7 +82,7 @@ int resolve_list_font(int list, int *kind)
 
     char style_base[ADS_MAX_PATH];
     font_base_name(style_base, style_font);
-    if (same_name(style_base, entry_file) && find_font_file(style_font, kind, 1) == RTNORM) {
+    if (same_name_ignoring_case(style_base, entry_file) && find_font_file(style_font, kind, 1) == RTNORM) {
         copy_text(resolved, ADS_MAX_PATH, style_font);
         return RTNORM;
     }

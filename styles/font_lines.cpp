@@ -48,8 +48,8 @@ font_line classify_font_line(const char *line, std::size_t length, font_section 
         }
         name[n] = '\0';
         *section = too_long                   ? no_section
-                   : same_name(name, "afonts") ? arabic_section
-                   : same_name(name, "lfonts") ? latin_section
+                   : same_name_ignoring_case(name, "afonts") ? arabic_section
+                   : same_name_ignoring_case(name, "lfonts") ? latin_section
                                                : no_section;
         return font_line::header;
     }

@@ -222,7 +222,7 @@ short find_font_entry(const font_list_entry *list, short count, const char *font
     if (base[0] == '\0')
         return count;
     for (short i = 0; i < count; ++i)
-        if (same_name(list[i].file, base))
+        if (same_name_ignoring_case(list[i].file, base))
             return i;
     return count;
 }

@@ -58,7 +58,7 @@ int row_of(const ads_callback_packet *packet, short count)
 int is_dimension_font(const char *name)
 {
     for (const char *dimension : dimension_font_names)
-        if (same_name(name, dimension))
+        if (same_name_ignoring_case(name, dimension))
             return 1;
     return 0;
 }

@@ -135,7 +135,7 @@ int collect_style_names()
             continue;
         const resbuf *name = find_group_code(entry.get(), 2);
         copy_text(names[stored], style_name_size, name && name->resval.rstring ? name->resval.rstring : "");
-        if (current < 0 && current_style_value && same_name(names[stored], current_style_value))
+        if (current < 0 && current_style_value && same_name_ignoring_case(names[stored], current_style_value))
             current = stored;
         ++stored;
     }

@@ -90,7 +90,7 @@ bool font_differs(const font_list_entry *list, short count, short selection, con
         return style_font[0] != '\0';
     char base[ADS_MAX_PATH];
     font_base_name(base, style_font);
-    return !same_name(list[selection].file, base);
+    return !same_name_ignoring_case(list[selection].file, base);
 }
 
 }  // namespace
@@ -258,13 +258,13 @@ void on_style_name(ads_callback_packet *packet)
         return;
     if (packet->reason != CBR_SELECT && packet->reason != CBR_LOST_FOCUS)
         return;
-    if (style_index >= 0 && style_index < style_count && same_name(typed, style_names[style_index]))
+    if (style_index >= 0 && style_index < style_count && same_name_ignoring_case(typed, style_names[style_index]))
         return;
-    style_state = same_name(typed, current_style_value ? current_style_value : "")
+    style_state = same_name_ignoring_case(typed, current_style_value ? current_style_value : "")
                       ? current_style_state
                       : new_style_state;
     for (short i = 0; i < style_count; ++i) {
-        if (same_name(typed, style_names[i])) {
+        if (same_name_ignoring_case(typed, style_names[i])) {
             style_index = i;
             if (style_state != current_style_state)
                 style_state = existing_style_state;
@@ -284,11 +284,11 @@ void on_style_list(ads_callback_packet *packet)
     long index = std::strtol(packet->value ? packet->value : "", &end, 10);
     if (!packet->value || end == packet->value || index < 0 || index >= style_count)
         return;
-    if (same_name(edited_style_name, style_names[index]))
+    if (same_name_ignoring_case(edited_style_name, style_names[index]))
         return;
     style_index = static_cast<int>(index);
     style_changed = 0;
-    style_state = same_name(style_names[index], current_style_value ? current_style_value : "")
+    style_state = same_name_ignoring_case(style_names[index], current_style_value ? current_style_value : "")
                       ? current_style_state
                       : existing_style_state;
     copy_cut(edited_style_name, style_names[index]);

@@ -53,8 +53,8 @@ TEST_F(LifeCycleTest, LoadQueuesTheReplacementsTheToolbarAndTheBanner)
     for (const char *command : {"DTEXT", "DDATTE"})
         EXPECT_TRUE(invoked_by([&] { run_events({InputEvent::line(command), InputEvent::cancel()}); }))
             << command;
-    std::string ddedit = run({"DDEDIT"});
-    EXPECT_NE(ddedit.find("QALAMIX: DDEDIT is not available yet."), std::string::npos) << ddedit;
+    std::string ddedit = run({"DDEDIT", ""});
+    EXPECT_NE(ddedit.find("\nSelect an annotation object: "), std::string::npos) << ddedit;
     // The queued commands ran silently and CMDECHO came back.
     EXPECT_EQ(short_variable("CMDECHO"), 1);
 }

@@ -40,6 +40,7 @@ enum class DialogAction {
     DoubleClick,  // double-click row rows[0] of list `key`
     Cancel,       // Esc: cancel the dialog
     Snapshot,     // write every tile's key, value and mode to the transcript
+    Form,         // write the dialog's form, as the terminal shows it, to the transcript
     Render,       // draw the dialog as SVG into the file `value`
 };
 

@@ -93,6 +93,7 @@ std::string_view dialog_actions_help()
            "double-click KEY N   double-click row N of list KEY\n"
            "cancel               cancel the dialog (Esc)\n"
            "snapshot             list every tile's key, value and mode\n"
+           "form                 show the form again\n"
            "render FILE          draw the dialog as SVG into FILE";
 }
 

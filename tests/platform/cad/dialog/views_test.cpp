@@ -95,6 +95,19 @@ TEST_F(PipedTerminalTest, APersonSeesTheFormAndActsOnIt)
                   "\nDialog: click accept");
 }
 
+TEST_F(DialogTest, AScriptsFormIsTheFormAPersonSees)
+{
+    ads_hdlg h = open("inner");
+    ads_mode_tile(h, "accept", MODE_SETFOCUS);
+    script("::dialog form\n::dialog click accept\n");
+    EXPECT_EQ(run(h), DLGOK);
+    EXPECT_EQ(transcript().text(),
+              "\n== Inner (inner) =="
+              "\n  msg           text          = \"Inner dialog\""
+              "\n  accept        button        \"OK\"  <focus>" +
+                  actions_line);
+}
+
 TEST_F(PipedTerminalTest, APersonIsToldWhatCannotBeDoneAndActsAgain)
 {
     type("click nothing\n::pick 1,2\nclick accept\n");

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "bench/ratio_reporter.h"
 #include "styles/font_list.h"
 
 namespace {
@@ -59,7 +60,7 @@ void BM_ReadFontLists(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * list_file().bytes.size()));
     free_font_lists();
 }
-BENCHMARK(BM_ReadFontLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFontLists)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The least a reader of the file does: every line read once.
 void BM_ReadLinesOnce(benchmark::State &state)
@@ -76,7 +77,7 @@ void BM_ReadLinesOnce(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }
-BENCHMARK(BM_ReadLinesOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLinesOnce)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_AddStyleFontsToList(benchmark::State &state)
 {
@@ -96,7 +97,7 @@ void BM_AddStyleFontsToList(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
     free_font_lists();
 }
-BENCHMARK(BM_AddStyleFontsToList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddStyleFontsToList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Copying the file, in blocks.
 void BM_CopyFile(benchmark::State &state)
@@ -113,8 +114,14 @@ void BM_CopyFile(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }
-BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return run_with_ratios(argc, argv,
+                           {{"read_font_lists / the lines read once", "BM_ReadFontLists", "BM_ReadLinesOnce", 3},
+                            {"add_style_fonts_to_list / a copy of the file", "BM_AddStyleFontsToList",
+                             "BM_CopyFile", 3}});
+}

@@ -31,11 +31,12 @@ void for_each_font_line(const char *bytes, std::size_t size, Visit visit)
 
 enum class font_file_read { read, cannot_open, read_failed, no_memory };
 
-// Reads the whole file at path into host memory and hands it to
-// use(bytes, size); the memory is released afterwards.  No memory has
+// Reads the whole file at path into host memory, after room bytes left
+// free for the caller, and hands it to use(buffer, size): the file's bytes
+// are at buffer + room.  The memory is released afterwards.  No memory has
 // been alerted already.
 template <typename Use>
-font_file_read with_font_file(const char *path, Use use)
+font_file_read with_font_file(const char *path, std::size_t room, Use use)
 {
     std::FILE *file = std::fopen(path, "r");
     if (!file)
@@ -48,18 +49,18 @@ font_file_read with_font_file(const char *path, Use use)
         std::fclose(file);
         return font_file_read::read_failed;
     }
-    HostBuffer bytes(static_cast<std::size_t>(size) + 1);
-    if (!bytes) {
+    HostBuffer buffer(room + static_cast<std::size_t>(size) + 1);
+    if (!buffer) {
         std::fclose(file);
         ads_alert("QALAMIX: Cannot allocate memory.");
         return font_file_read::no_memory;
     }
-    std::size_t got = std::fread(bytes.get(), 1, static_cast<std::size_t>(size), file);
+    std::size_t got = std::fread(buffer.get() + room, 1, static_cast<std::size_t>(size), file);
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed)
         return font_file_read::read_failed;
-    use(static_cast<const char *>(bytes.get()), got);
+    use(buffer.get(), got);
     return font_file_read::read;
 }
 

@@ -189,7 +189,7 @@ int read_font_lists_from(const char *bytes, std::size_t size)
 int read_font_lists()
 {
     int rc = RTERROR;
-    switch (with_font_file(font_list_path, [&](const char *bytes, std::size_t size) {
+    switch (with_font_file(font_list_path, 0, [&](const char *bytes, std::size_t size) {
         rc = read_font_lists_from(bytes, size);
     })) {
     case font_file_read::read:

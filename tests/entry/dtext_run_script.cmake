@@ -17,7 +17,15 @@ endif()
 if(DICTIONARY_FROM)
   file(COPY ${DICTIONARY_FROM}/QXDICT.DBF ${DICTIONARY_FROM}/QXDICT.CDX DESTINATION ${WORK})
 endif()
-execute_process(COMMAND ${QXCAD} --script ${SCRIPT}
+# PRODUCT: the product folder the script runs with, as links in a folder of
+# its own, so that the font list file it writes is its own.
+set(environment "")
+if(PRODUCT)
+  include(${CMAKE_CURRENT_LIST_DIR}/../link_product.cmake)
+  qx_link_product(${PRODUCT} ${WORK}/product)
+  set(environment QALAMIX_PRODUCT=${WORK}/product)
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${QXCAD} --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(DEFINED ENV{QX_UPDATE_GOLDEN})

@@ -29,22 +29,11 @@ const char *group_text(resbuf *list, short code)
     return group && group->restype != RTNONE && group->resval.rstring ? group->resval.rstring : nullptr;
 }
 
-// Replaces the string of a group with a host copy of text; false without memory.
-bool set_group_text(resbuf *group, const char *text)
-{
-    char *copy = acad__strdup(text);
-    if (!copy)
-        return false;
-    acad_free(group->resval.rstring);
-    group->resval.rstring = copy;
-    return true;
-}
-
 // An attribute's list as the list of a TEXT: no tag, flags or field length,
 // and its vertical alignment where a text keeps it.
 bool attribute_as_text(resbuf *list)
 {
-    if (!set_group_text(find_group_code(list, 0), "TEXT"))
+    if (!replace_group_string(find_group_code(list, 0), "TEXT"))
         return false;
     remove_group_code(list, 2);
     remove_group_code(list, 70);
@@ -128,7 +117,23 @@ pick_result pick_text(ads_name entity)
     }
 }
 
-enum class bolden_result { next, end };
+enum class bolden_result { done, next, end };
+
+// The copy of one level: the companion font found, the bold style made
+// (or found), the copy of the text in it.  next when the font is missing,
+// end when the command cannot go on.
+bolden_result copy_at_level(int level, const char *font, const char *style, resbuf *style_entry, resbuf *data)
+{
+    char file[font_name_size + 8], path[ADS_MAX_PATH], bold_style[ADS_MAX_INPUT + 2];
+    if (!find_companion(level, font, file, sizeof file, path))
+        return bolden_result::next;
+    bold_style_name(bold_style, sizeof bold_style, level, style);
+    if (!make_bold_style(bold_style, style_entry, path))
+        return bolden_result::end;
+    if (make_overlay(data, bold_style) != copy_result::made)
+        return bolden_result::end;
+    return bolden_result::done;
+}
 
 // Boldens one picked entity at bolden_level.
 bolden_result bolden_entity(const ads_name entity)
@@ -170,29 +175,17 @@ bolden_result bolden_entity(const ads_name entity)
         return bolden_result::end;
     }
 
-    char file[font_name_size + 8], path[ADS_MAX_PATH], bold_style[ADS_MAX_INPUT + 2];
     if (bolden_level == 'F' || bolden_level == 'C') {
-        if (!find_companion(1, font, file, sizeof file, path))
-            return bolden_result::next;
-        bold_style_name(bold_style, sizeof bold_style, 1, style);
-        if (!make_bold_style(bold_style, style_entry.get(), path))
-            return bolden_result::end;
-        if (make_overlay(data.get(), bold_style) != copy_result::made)
-            return bolden_result::end;
+        if (bolden_result r = copy_at_level(1, font, style, style_entry.get(), data.get()); r != bolden_result::done)
+            return r;
         if (bolden_level == 'F') {
             ads_printf("\nBoldening level 1 done");
             return bolden_result::next;
         }
     }
     if (bolden_level == 'S' || bolden_level == 'C') {
-        if (!find_companion(2, font, file, sizeof file, path))
-            return bolden_result::next;
-        bold_style_name(bold_style, sizeof bold_style, 2, style);
-        if (!make_bold_style(bold_style, style_entry.get(), path))
-            return bolden_result::end;
-        style_entry.reset();
-        if (make_overlay(data.get(), bold_style) != copy_result::made)
-            return bolden_result::end;
+        if (bolden_result r = copy_at_level(2, font, style, style_entry.get(), data.get()); r != bolden_result::done)
+            return r;
         ads_printf(bolden_level == 'C' ? "\nBoldening levels 1 & 2 done" : "\nBoldening level 2 done");
     }
     return bolden_result::next;
@@ -218,7 +211,7 @@ void remove_group_code(resbuf *list, short code)
 bool set_style_group(resbuf *list, const char *style)
 {
     if (resbuf *group = find_group_code(list, 7))
-        return set_group_text(group, style);
+        return replace_group_string(group, style);
     resbuf *group = ads_newrb(7);
     if (!group)
         return false;

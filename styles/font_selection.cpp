@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/text_helpers.h"
+#include "frame/help.h"
 #include "styles/font_files.h"
 
 int latin_font_valid = 1;
@@ -71,15 +72,7 @@ void fill_font_lists(ads_hdlg dialog)
 
 void show_font_preview(ads_hdlg dialog, const char *key, const font_list_entry *entry)
 {
-    short width = 0, height = 0;
-    if (ads_dimensions_tile(dialog, key, &width, &height) != RTNORM)
-        return;
-    if (ads_start_image(dialog, key) != RTNORM)
-        return;
-    ads_fill_image(0, 0, width, height, 0);
-    if (entry && entry->slide[0])
-        ads_slide_image(0, 0, width, height, entry->slide);
-    ads_end_image();
+    paint_image_tile(dialog, key, 0, entry && entry->slide[0] ? entry->slide : nullptr);
 }
 
 namespace {

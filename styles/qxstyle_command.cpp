@@ -49,17 +49,6 @@ bool style_still_asks()
     return read_short_variable("CMDACTIVE", &active) == RTNORM && active != 0;
 }
 
-void show_logo(ads_hdlg dialog)
-{
-    short width = 0, height = 0;
-    if (ads_dimensions_tile(dialog, "qlmx_logo", &width, &height) != RTNORM)
-        return;
-    if (ads_start_image(dialog, "qlmx_logo") != RTNORM)
-        return;
-    ads_slide_image(0, 0, width, height, "qalamix(logo)");
-    ads_end_image();
-}
-
 // Opens the dialog once; false when it cannot be shown.
 bool run_style_dialog()
 {
@@ -73,7 +62,7 @@ bool run_style_dialog()
     fill_style_list(dialog);
     fill_font_lists(dialog);
     fill_style_dialog(dialog);
-    show_logo(dialog);
+    paint_image_tile(dialog, "qlmx_logo", no_tile_fill, "qalamix(logo)");
     ads_action_tile(dialog, "accept", on_accept);
     ads_action_tile(dialog, "cancel", cancel_dialog);
     help_context = style_help_topic;

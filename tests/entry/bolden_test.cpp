@@ -19,6 +19,7 @@
 #include "platform/cad/session/session.h"
 #include "platform/cad/vars/variables.h"
 #include "platform/win/win_state.h"
+#include "tests/script_events.h"
 
 namespace {
 
@@ -62,17 +63,7 @@ protected:
         EXPECT_EQ(cad::alloc_outstanding(), outstanding_) << "host memory left unreleased";
     }
 
-    static void feed(const std::vector<std::string> &script)
-    {
-        auto queue = std::make_unique<cad::QueueSource>();
-        for (const std::string &line : script) {
-            std::string error;
-            for (cad::InputEvent &event : cad::parse_script_line(line, &error))
-                queue->push(std::move(event));
-            ASSERT_EQ(error, "") << line;
-        }
-        cad::set_input_source(std::move(queue));
-    }
+    static void feed(const std::vector<std::string> &script) { feed_script(script); }
 
     std::string handle() const
     {

@@ -31,6 +31,7 @@
 #include "platform/win/win_state.h"
 #include "styles/font_list.h"
 #include "tests/styles/file_faults.h"
+#include "tests/script_events.h"
 
 class StylesTest : public ::testing::Test {
 protected:
@@ -104,17 +105,7 @@ protected:
     }
 
     // The input: one script line per entry ("::dialog click accept", ...).
-    static void feed(const std::vector<std::string> &script)
-    {
-        auto queue = std::make_unique<cad::QueueSource>();
-        for (const std::string &line : script) {
-            std::string error;
-            for (cad::InputEvent &event : cad::parse_script_line(line, &error))
-                queue->push(std::move(event));
-            ASSERT_EQ(error, "") << line;
-        }
-        cad::set_input_source(std::move(queue));
-    }
+    static void feed(const std::vector<std::string> &script) { feed_script(script); }
 
     // What the host showed since the last call, in UTF-8.
     static std::string shown() { return cad::cp1256_to_utf8(cad::transcript().take()); }

@@ -9,21 +9,12 @@
 #include <unistd.h>
 
 #include "platform/cad/db/files.h"
+#include "tests/platform/cad/db/font_bytes.h"
 #include "tests/platform/cad/cmd/command_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-
-// A compiled shape font with only its description shape.
-std::string shape_font(int modes)
-{
-    std::string desc = std::string("Test font") + '\0' + "\x15\x07" + static_cast<char>(modes) + '\0';
-    return std::string("AutoCAD-86 shapes 1.0\r\n\x1a", 24) + le16(0) + le16(0) + le16(1) + le16(0) +
-           le16(desc.size()) + desc;
-}
 
 class StyleCommand : public CommandSession {
 protected:
@@ -34,7 +25,7 @@ protected:
         fs::create_directories(dir_);
         std::ofstream(dir_ / "upright.shx", std::ios::binary) << shape_font(2);
         std::ofstream(dir_ / "flat.shx", std::ios::binary) << shape_font(0);
-        std::ofstream(dir_ / "big.shx", std::ios::binary) << shape_font(0);
+        std::ofstream(dir_ / "big.shx", std::ios::binary) << big_font(0);
         std::ofstream(dir_ / "arial.ttf", std::ios::binary) << std::string("\0\1\0\0", 4);
         cad::set_support_folders({dir_.string()});
     }

@@ -8,35 +8,11 @@
 
 #include "platform/cad/db/files.h"
 #include "platform/cad/db/fonts.h"
+#include "tests/platform/cad/db/font_bytes.h"
 #include "tests/platform/cad/db/db_fixture.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string le32(unsigned long v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-
-// A compiled shape font with shape 0 (the font description) and shape 65.
-std::string shape_font(int modes)
-{
-    std::string desc = std::string("Test font") + '\0' + "\x15\x07" + static_cast<char>(modes) + '\0';
-    std::string letter = std::string("A") + '\0' + "\x01\x14" + '\0';
-    return std::string("AutoCAD-86 shapes 1.0\r\n\x1a", 24) + le16(0) + le16(65) + le16(2) +
-           le16(65) + le16(letter.size()) + le16(0) + le16(desc.size()) + letter + desc;
-}
-
-std::string big_font(int modes)
-{
-    std::string head("AutoCAD-86 bigfont 1.0\r\n\x1a", 25);
-    std::string desc = std::string("Big") + '\0' + "\x08\x02" + static_cast<char>(modes) + '\0';
-    // entry count, shape count, one escape range, the range, one index entry.
-    std::size_t offset = head.size() + 6 + 4 + 8;
-    return head + le16(1) + le16(1) + le16(1) + le16(0x80) + le16(0x80) + le16(0) +
-           le16(desc.size()) + le32(offset) + desc;
-}
-
-}  // namespace
 
 TEST(FontHeader, VerticalFlagFromTheFontDescription)
 {

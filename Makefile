@@ -3,14 +3,17 @@
 #   make test   build and run every test, then again under ASan and UBSan
 #   make bench  build and run the benchmarks
 #   make demo   run the main job
-#   make run    start the CAD host interactively
+#   make run    start the CAD host interactively (ARGS="--open out/demo.dxf")
 #   make dictionary-large  the large term dictionary, from Debian's FreeDict
+# demo and run install what the build needs, and show nothing of the build
+# when nothing needs rebuilding.  JOBS=N sets the parallel build jobs.
 
 BUILD      ?= build
 BUILD_SAN  ?= build-san
 BUILD_BENCH?= build-bench
 JOBS       ?= $(shell nproc)
 CMAKE      ?= cmake
+ARGS       ?=
 
 .PHONY: all build test test-plain test-san bench demo run deps clean dictionary-large
 
@@ -41,11 +44,13 @@ bench:
 	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS)
 	@for b in $(BUILD_BENCH)/bin/bench_*; do echo "== $$b"; $$b; done
 
-demo: build
+demo: deps
+	@sh tools/quiet-build.sh $(BUILD) $(JOBS)
 	@sh tools/demo.sh $(BUILD)
 
-run: build
-	$(BUILD)/bin/qxcad
+run: deps
+	@sh tools/quiet-build.sh $(BUILD) $(JOBS)
+	@$(BUILD)/bin/qxcad $(ARGS)
 
 # The large term dictionary from Debian's English-Arabic FreeDict (in the
 # dictd format), with the starter list first: $(BUILD)/dictionary-large/.

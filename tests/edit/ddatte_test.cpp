@@ -77,7 +77,8 @@ TEST_F(Ddatte, ADefinitionShortOfPromptsEndsTheCommandBeforeTheDialog)
     make_insert("SHORT", {"1", "2"}, insert);
     ddatte({pick(insert)});
     EXPECT_TRUE(contains(shown(), "\nCannot get attrib prompt"));
-    EXPECT_TRUE(reads.size() == 1 && reads[0].mode == ReadMode::Line);
+    // The one read: the pick's prompt, where a space ends the answer.
+    EXPECT_TRUE(reads.size() == 1 && reads[0].mode == ReadMode::Word);
 }
 
 TEST_F(Ddatte, EveryFailedAllocationIsSurvived)

@@ -258,7 +258,8 @@ std::string EditTest::eval(const std::string &expression, const std::vector<std:
     auto at = out.find(echo);
     if (at != std::string::npos)
         out = out.substr(at + echo.size());
-    auto end = out.rfind("\nCommand: ");
+    // The command prompt after it (it may name the keyboard layout).
+    auto end = out.rfind('\n');
     return end == std::string::npos ? out : out.substr(0, end);
 }
 

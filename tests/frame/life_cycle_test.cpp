@@ -129,7 +129,8 @@ TEST_F(LifeCycleTest, EveryDrawingRegistersAgainButTheToolbarIsQueuedOnce)
               (std::vector<std::string>{"QALAMIX.ARX init", "QALAMIX.ARX load-dwg",
                                         "QALAMIX.ARX unload-dwg", "QALAMIX.ARX load-dwg",
                                         "QALAMIX.ARX invoke"}));
-    EXPECT_EQ(count_of(out, "Qalamix for AutoCAD Release 14"), 2u) << out;  // princ and its value
+    // The princ of the queued banner; its value is not echoed.
+    EXPECT_EQ(count_of(out, "Qalamix for AutoCAD Release 14"), 1u) << out;
     EXPECT_EQ(count_of(out, "Menu loaded"), 0u) << out;
     EXPECT_NE(out.find("[help] Qalamix Help Contents"), std::string::npos) << out;
 }

@@ -63,8 +63,11 @@ bool save_to(const std::string &path)
     }
     set_drawing_name(path);
     clear_database_modified();
+    say("\nDrawing saved as " + path + ".");
     return true;
 }
+
+void say_opened(const std::string &path) { say("\nDrawing opened from " + path + "."); }
 
 // Saves the drawing to its file, asking the name when it has none yet (or
 // always, for SAVEAS); *saved, when given, tells whether it was saved.
@@ -72,10 +75,11 @@ Task save_as(Context &ctx, bool ask_always, bool *saved = nullptr)
 {
     std::string target = drawing_path;
     if (ask_always || target.empty()) {
-        std::string shown = target.empty() ? var_string("DWGNAME") : target;
-        const cmd::Prompt name_prompt{"\nSave drawing as <" + shown + ">: ", false, true};
+        // The name offered is the file Enter writes.
+        const std::string offered = target.empty() ? save_target(var_string("DWGNAME")) : target;
+        const cmd::Prompt name_prompt{"\nSave drawing as <" + offered + ">: ", false, true};
         Answer n = co_await ctx.ask(name_prompt);
-        target = save_target(n.is_enter() ? shown : cmd::text_of(n));
+        target = n.is_enter() ? offered : save_target(cmd::text_of(n));
     }
     bool ok = save_to(target);
     if (saved)
@@ -158,6 +162,7 @@ Task open_command(Context &ctx)
     set_drawing_name(path);
     cmd::forget_last_text();
     cmd::reset_undo();
+    say_opened(path);
     arx::drawing_loaded();
     co_return RTNORM;
 }
@@ -195,6 +200,7 @@ bool open_drawing(const std::string &path, std::string *error)
         return false;
     set_drawing_name(path);
     clear_database_modified();
+    say_opened(path);
     return true;
 }
 

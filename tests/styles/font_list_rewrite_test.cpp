@@ -86,6 +86,49 @@ TEST_F(FontListRewrite, AnOldBackupIsReplaced)
     EXPECT_EQ(read(old()), "***lfonts\nR, romans\n");
 }
 
+// What the lists hold, entry by entry.
+std::string lists_text()
+{
+    std::string out;
+    for (auto [list, count] : {std::pair{arabic_font_list, arabic_list_count}, std::pair{latin_font_list, latin_list_count}}) {
+        out += "[" + std::to_string(count) + "]";
+        for (short i = 0; i < count; ++i)
+            out += std::string(list[i].description) + "|" + list[i].file + "|" + list[i].slide + ";";
+    }
+    return out;
+}
+
+// After a rewrite the lists are what reading the new file gives, whether
+// they were brought up to date or read again.
+TEST_F(FontListRewrite, TheListsAfterARewriteAreTheFilesLists)
+{
+    std::string full = "***lfonts\n";
+    for (int i = 0; i < 32767; ++i)
+        full += "F" + std::to_string(i) + ", f" + std::to_string(i) + "\n";
+    struct Case {
+        const char *what;
+        std::string file, changed;  // changed: the file as it is when the rewrite reads it
+        const char *primary, *big;
+    } cases[] = {
+        {"the default list", default_list_text(), "", "romans.shx", "C:\\FONTS\\velot2.shx"},
+        {"both fonts, no Latin section", "***afonts\nV, VELOT\n", "", "simplex", "velot2"},
+        {"a full Latin list", full, "", "newfont", ""},
+        {"a file changed since it was read", "***lfonts\nR, romans\n", "***lfonts\nR, romans\nT, txt\n",
+         "simplex", ""},
+    };
+    for (const Case &c : cases) {
+        use_font_list(c.file);
+        if (!c.changed.empty())
+            write(ini(), c.changed);
+        style_fonts(c.primary, c.big);
+        ASSERT_EQ(add_style_fonts_to_list(), RTNORM) << c.what;
+        const std::string after = lists_text();
+        ASSERT_EQ(read_font_lists(), RTNORM) << c.what;
+        EXPECT_EQ(after, lists_text()) << c.what;
+    }
+    EXPECT_EQ(latin_list_count, 3);
+}
+
 // The user's own list, which no failure may lose.
 const std::string users_list =
     "// my fonts\n***afonts\nMy VELOT, C:\\MY\\VELOT.SHX, qalamix(velot)\n***lfonts\nMine, mine\n";

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "platform/cad/db/entity_lists.h"
-#include "platform/cad/db/styles.h"
-#include "platform/cad/db/textbox.h"
+#include "platform/cad/shape/text_geometry.h"
 
 namespace cad {
 
@@ -42,70 +41,21 @@ double segment_distance(P a, P b, double x, double y)
     return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
 }
 
-// The corners of the entity's outline: a text's rotated box, a polyline's
-// vertices (open), a line's ends.
+// The corners of a text's box, as the host draws it.
 std::vector<P> text_corners(const Entity &e)
 {
     std::vector<P> c;
-    auto base = point(e, 10);
-    if (!base)
+    std::optional<shape::PlacedText> t = shape::place_text(e, false);
+    if (!t)
         return c;
-    std::string style_name = "STANDARD";
-    if (const Group *g = find_group(e.groups, 7))
-        style_name = g->text;
-    std::optional<TextStyle> style = find_style(style_name);
-    TextShape shape;
-    shape.height = num(e, 40, 0.2);
-    shape.width_factor = num(e, 41, 1.0);
-    shape.oblique = num(e, 51, 0.0);
-    if (const Group *g = find_group(e.groups, 71))
-        shape.generation = static_cast<int>(g->integer);
-    shape.vertical = style && (style->flags & 4);
-    std::string text;
-    if (const Group *g = find_group(e.groups, 1))
-        text = g->text;
-    Box b;
-    if (e.type == "MTEXT") {
-        // Lines split at "\P"; each one em per byte unless a width is given.
-        std::size_t lines = 1, longest = 0, run = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'P') {
-                ++lines;
-                longest = std::max(longest, run);
-                run = 0;
-                ++i;
-                continue;
-            }
-            ++run;
-        }
-        longest = std::max(longest, run);
-        double width = num(e, 41, 0.0);
-        if (width <= 0)
-            width = static_cast<double>(longest) * shape.height;
-        b = {0, -static_cast<double>(lines) * shape.height * 5 / 3 + shape.height * 2 / 3, width,
-             shape.height};
-    } else {
-        b = text_box(text, shape);
-    }
-    double angle = num(e, 50, 0.0);
-    double cs = std::cos(angle), sn = std::sin(angle);
-    for (P q : {P{b.x1, b.y1}, P{b.x2, b.y1}, P{b.x2, b.y2}, P{b.x1, b.y2}})
-        c.push_back({base->x + q.x * cs - q.y * sn, base->y + q.x * sn + q.y * cs});
+    for (const shape::Point &q : t->corners)
+        c.push_back({q.x, q.y});
     return c;
 }
 
 bool is_text(const Entity &e)
 {
     return e.type == "TEXT" || e.type == "ATTDEF" || e.type == "ATTRIB" || e.type == "MTEXT";
-}
-
-std::vector<P> polyline_points(const Entity &e)
-{
-    std::vector<P> v;
-    for (const Group &g : e.groups)
-        if (g.code == 10)
-            v.push_back({g.real[0], g.real[1]});
-    return v;
 }
 
 bool angle_within(double a, double start, double end)
@@ -226,10 +176,27 @@ std::optional<Extents> entity_extents(const Entity &e)
         for (int q = 0; q < 4; ++q)
             if (angle_within(q * std::numbers::pi / 2, a0, a1))
                 pts.push_back({c->x + r * std::cos(q * std::numbers::pi / 2), c->y + r * std::sin(q * std::numbers::pi / 2)});
-    } else if (e.type == "LWPOLYLINE") {
-        pts = polyline_points(e);
+    } else if (e.type == "LWPOLYLINE" || e.type == "POLYLINE") {
+        for (const Curve &c : curves_of(e)) {
+            pts.push_back({c.a.x, c.a.y});
+            pts.push_back({c.b.x, c.b.y});
+            if (c.kind == Curve::Arc)
+                for (int q = 0; q < 4; ++q)
+                    if (c.on_arc(q * std::numbers::pi / 2)) {
+                        Pt at = c.at_angle(q * std::numbers::pi / 2);
+                        pts.push_back({at.x, at.y});
+                    }
+        }
+        if (pts.empty())
+            if (auto p = point(e, 10))
+                pts.push_back(*p);
     } else if (is_text(e)) {
-        pts = text_corners(e);
+        // A text's extents take in its box and, for MTEXT, lines wider
+        // than the reference width.
+        std::optional<shape::PlacedText> t = shape::place_text(e, false);
+        if (!t)
+            return std::nullopt;
+        return Extents{t->extents.x1, t->extents.y1, t->extents.x2, t->extents.y2};
     } else if (auto p = point(e, 10)) {
         pts.push_back(*p);
     }
@@ -286,18 +253,17 @@ std::optional<double> pick_distance(const Entity &e, double x, double y)
         return std::min(std::hypot(x - c->x - r * std::cos(a0), y - c->y - r * std::sin(a0)),
                         std::hypot(x - c->x - r * std::cos(a1), y - c->y - r * std::sin(a1)));
     }
-    if (e.type == "LWPOLYLINE") {
-        std::vector<P> v = polyline_points(e);
-        if (v.empty())
-            return std::nullopt;
-        double best = std::hypot(x - v[0].x, y - v[0].y);
-        bool closed = false;
-        if (const Group *f = find_group(e.groups, 70))
-            closed = f->integer & 1;
-        for (std::size_t i = 1; i < v.size(); ++i)
-            best = std::min(best, segment_distance(v[i - 1], v[i], x, y));
-        if (closed && v.size() > 2)
-            best = std::min(best, segment_distance(v.back(), v[0], x, y));
+    if (e.type == "LWPOLYLINE" || e.type == "POLYLINE") {
+        std::optional<double> best;
+        for (const Curve &c : curves_of(e)) {
+            Pt n = c.nearest({x, y});
+            double d = std::hypot(x - n.x, y - n.y);
+            if (!best || d < *best)
+                best = d;
+        }
+        if (!best && e.type == "LWPOLYLINE")
+            if (const Group *g = find_group(e.groups, 10))
+                best = std::hypot(x - g->real[0], y - g->real[1]);
         return best;
     }
     if (is_text(e)) {
@@ -314,6 +280,34 @@ std::optional<double> pick_distance(const Entity &e, double x, double y)
     if (auto p = point(e, 10))
         return std::hypot(x - p->x, y - p->y);
     return std::nullopt;
+}
+
+std::vector<Curve> outline_of(const Entity &e)
+{
+    if (e.type == "LINE" || e.type == "ARC" || e.type == "CIRCLE" || e.type == "LWPOLYLINE" ||
+        e.type == "POLYLINE") {
+        std::vector<Curve> c = curves_of(e);
+        if (!c.empty())
+            return c;
+    }
+    std::vector<P> corners;
+    if (is_text(e)) {
+        corners = text_corners(e);
+    } else if (auto x = entity_extents(e)) {
+        if (x->x1 == x->x2 && x->y1 == x->y2)
+            corners = {{x->x1, x->y1}};
+        else
+            corners = {{x->x1, x->y1}, {x->x2, x->y1}, {x->x2, x->y2}, {x->x1, x->y2}};
+    }
+    std::vector<Curve> out;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        Curve edge;
+        P a = corners[i], b = corners[(i + 1) % corners.size()];
+        edge.a = {a.x, a.y};
+        edge.b = {b.x, b.y};
+        out.push_back(edge);
+    }
+    return out;
 }
 
 }  // namespace cad

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/cad/db/files.h"
-#include "tests/platform/cad/db/font_bytes.h"
+#include "tests/platform/cad/shape/shape_bytes.h"
 #include "tests/platform/cad/cmd/command_session.h"
 
 namespace fs = std::filesystem;
@@ -23,9 +23,9 @@ protected:
         CommandSession::SetUp();
         dir_ = fs::temp_directory_path() / ("qx_style_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        std::ofstream(dir_ / "upright.shx", std::ios::binary) << shape_font(2);
-        std::ofstream(dir_ / "flat.shx", std::ios::binary) << shape_font(0);
-        std::ofstream(dir_ / "big.shx", std::ios::binary) << big_font(0);
+        std::ofstream(dir_ / "upright.shx", std::ios::binary) << shape_bytes::shapes_file({}, 10, 2, 2);
+        std::ofstream(dir_ / "flat.shx", std::ios::binary) << shape_bytes::shapes_file({}, 10, 2, 0);
+        std::ofstream(dir_ / "big.shx", std::ios::binary) << shape_bytes::big_font({});
         std::ofstream(dir_ / "arial.ttf", std::ios::binary) << std::string("\0\1\0\0", 4);
         cad::set_support_folders({dir_.string()});
     }

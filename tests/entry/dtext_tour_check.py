@@ -28,14 +28,18 @@ assert texts[3].dxf.text == "Latin text through the host's DTEXT", repr(texts[3]
 # The second line sits below the first, the continued one below the second.
 ys = [t.dxf.insert[1] for t in texts[:3]]
 assert ys[0] > ys[1] > ys[2], ys
-# The style QXSTYLE made: STANDARD's main font with the big font VELOT.
+# The style QXSTYLE made: romans with the big font VELOT.
 style = doc.styles.get("ARABIC")
-assert (style.dxf.font, style.dxf.bigfont) == ("txt", "VELOT"), (style.dxf.font, style.dxf.bigfont)
-# The dialog drawn with both font previews.
+assert (style.dxf.font, style.dxf.bigfont) == ("romans", "VELOT"), (style.dxf.font, style.dxf.bigfont)
+# The dialog drawn with both font previews: each preview tile holds the
+# strokes of its slide.
 with open(os.path.join(os.path.dirname(sys.argv[1]), "qxstyle.svg"), encoding="utf-8") as f:
     svg = f.read()
-for key in ("latin_slide", "arabic_slide", "latin_fonts", "arabic_fonts"):
-    assert 'data-key="%s"' % key in svg, key
+for key in ("latin_slide", "arabic_slide"):
+    at = svg.find('data-key="%s"' % key)
+    assert at >= 0, key
+    tile = svg[at:svg.find("</svg>", at)]
+    assert tile.count("<line ") > 50, (key, tile.count("<line "))
 
 # The title block filled in through DDATTE.
 inserts = [e for e in doc.modelspace() if e.dxftype() == "INSERT"]
@@ -53,7 +57,7 @@ assert [t.dxf.style for t in bold] == ["B1ARABIC", "B2ARABIC"], [t.dxf.style for
 for level, t in enumerate(bold, 1):
     assert (t.dxf.text, tuple(t.dxf.insert)) == (title.dxf.text, tuple(title.dxf.insert)), t.dxf.text
     companion = doc.styles.get("B%dARABIC" % level)
-    assert companion.dxf.font == "txt", companion.dxf.font
+    assert companion.dxf.font == "romans", companion.dxf.font
     assert companion.dxf.bigfont.endswith("B%dVELOT.SHX" % level), companion.dxf.bigfont
 assert all("\x7f" in caret_decode(p) for p in prompts), prompts
 

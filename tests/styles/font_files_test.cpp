@@ -23,7 +23,7 @@ TEST_F(FontFilesTest, FindsShapeTrueTypeAndPostScriptFonts)
         {"helvetic", 0, RTNORM, outline_font},  // helvetic.PFA, eight characters, no fill
         {"nofont", 0, RTERROR, unknown_font},
         {"ninechars", 0, RTERROR, unknown_font},  // more than 8 characters: never looked up
-        {"fonts/romans.shx", 1, RTNORM, shape_font},  // found as it stands
+        {"fonts/flat.shx", 1, RTNORM, shape_font},  // found as it stands
         {"arial.ttf", 1, RTNORM, outline_font},
         {"plain.txt", 1, RTERROR, unknown_font},  // found, but no font: plain.txt.SHX ... fail too
         {"romans.shx", 0, RTERROR, unknown_font},  // without flag 1 only romans.shx.SHX is tried
@@ -38,7 +38,7 @@ TEST_F(FontFilesTest, FindsShapeTrueTypeAndPostScriptFonts)
 
 TEST_F(FontFilesTest, ASelectedEntryResolvesToTheStylesOwnFontOrItsFileName)
 {
-    use_font_list("***afonts\nV, VELOT.SHX\nN, NOARAB\n***lfonts\nR, romans\nA, arial\nN, nofont\n");
+    use_font_list("***afonts\nV, VELOT.SHX\nN, NOARAB\n***lfonts\nF, flat\nA, arial\nN, nofont\n");
     struct Case {
         const char *what;
         int list;
@@ -47,12 +47,11 @@ TEST_F(FontFilesTest, ASelectedEntryResolvesToTheStylesOwnFontOrItsFileName)
         int rc, kind;
         const char *resolved;
     } cases[] = {
-        {"the style's font with its folder", latin_list, 0, "fonts/ROMANS.SHX", RTNORM, shape_font,
-         "fonts/ROMANS.SHX"},
-        {"the style's font not found: the entry", latin_list, 0, "other/romans.shx", RTNORM, shape_font,
-         "romans"},
-        {"another entry than the style's", latin_list, 1, "romans", RTNORM, outline_font, "arial"},
-        {"not found: the name stays", latin_list, 2, "romans", RTERROR, unknown_font, "arial"},
+        {"the style's font with its folder", latin_list, 0, "fonts/FLAT.SHX", RTNORM, shape_font,
+         "fonts/FLAT.SHX"},
+        {"the style's font not found: the entry", latin_list, 0, "other/flat.shx", RTNORM, shape_font, "flat"},
+        {"another entry than the style's", latin_list, 1, "flat", RTNORM, outline_font, "arial"},
+        {"not found: the name stays", latin_list, 2, "flat", RTERROR, unknown_font, "arial"},
         {"the Arabic list", arabic_list, 0, "", RTNORM, shape_font, "VELOT"},
         {"the Arabic list, not found", arabic_list, 1, "velot", RTERROR, unknown_font, "VELOT"},
     };

@@ -1,11 +1,11 @@
 #!/bin/sh
-# Writes the font files the style tests find on their support path into the
-# folder given: Latin shape fonts (romans, simplex, txt, the dimension font
-# dvelot), a shape font that cannot be written vertically (flat), an
-# outline font (arial.ttf, a PostScript cour____.pfb), and big fonts that
-# are no list's entries (velot2) or that have no bold companions (temp$).
-# Each holds only its font-description shape, enough for the host and the
-# application to find it and tell its kind.
+# Writes the font files the style tests find on their support path, beside
+# the product's own fonts, into the folder given: a shape font that cannot
+# be written vertically (flat), outline fonts (arial.ttf, a PostScript
+# cour____.pfb), and big fonts that are no list's entries (velot2) or that
+# have no bold companions (temp$).  Each holds only its font-description
+# shape, enough for the host and the application to find it and tell its
+# kind.
 #
 #   "AutoCAD-86 shapes 1.0" CR LF 0x1A, lowest 0, highest 0, count 1,
 #   index: shape 0 and its length, shape 0: name NUL, above, below, modes, 0
@@ -37,9 +37,6 @@ big_font() {  # file
     } > "$out/$1"
 }
 
-for font in romans.shx simplex.shx txt.shx dvelot.shx; do
-    shape_font "$font" 2
-done
 shape_font flat.shx 0
 printf '\000\001\000\000' > "$out/arial.ttf"
 printf '\200\001' > "$out/cour____.pfb"

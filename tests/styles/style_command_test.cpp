@@ -182,6 +182,21 @@ TEST_F(StyleCommandTest, ThePreviewTilesHoldTheSlidesVectors)
     EXPECT_EQ(empty.polygons, 0);
 }
 
+// The product's own previews: the default list's slides in the libraries
+// qalamix and qalamix1.
+TEST_F(StyleCommandTest, TheDefaultListShowsTheProductsPreviews)
+{
+    const std::string svg_file = (root_ / "qxstyle.svg").string();
+    qxstyle({"::dialog select arabic_fonts 2", "::dialog render " + svg_file, "::dialog cancel"});
+    const std::string svg = read(svg_file);
+    Picture latin = picture_of(svg, "latin_slide");
+    Picture arabic = picture_of(svg, "arabic_slide");
+    EXPECT_EQ(latin.lines, slide_vectors("qalamix1(romans)", latin.width, latin.height));
+    EXPECT_EQ(arabic.lines, slide_vectors("qalamix(velot)", arabic.width, arabic.height));
+    EXPECT_GT(latin.lines.size(), 50u);
+    EXPECT_GT(arabic.lines.size(), 50u);
+}
+
 // Every allocation QXSTYLE makes from the host, refused in turn: the
 // command gives up or goes on as it can, leaves nothing allocated and no
 // command asking, and never writes entries into the font list file from

@@ -155,15 +155,17 @@ void make_style()
                   arabic ? "," : "", arabic ? resolved_big_font : "");
     const char *backwards = style_backwards ? "Y" : "N";
     const char *upside_down = style_upside_down ? "Y" : "N";
+    const bool vertical_answer = !arabic && main_font_kind == shape_font && !dimension;
     int rc = RTNORM;
-    if (arabic || main_font_kind == outline_font || dimension)
+    if (vertical_answer || arabic || main_font_kind == outline_font || dimension)
         rc = ads_command(RTSTR, "_.STYLE", RTSTR, edited_style_name, RTSTR, font, RTSTR, height_text,
                          RTSTR, width_text, RTSTR, oblique_text, RTSTR, backwards, RTSTR,
                          upside_down, RTNONE);
-    else if (main_font_kind == shape_font)
-        rc = ads_command(RTSTR, "_.STYLE", RTSTR, edited_style_name, RTSTR, font, RTSTR, height_text,
-                         RTSTR, width_text, RTSTR, oblique_text, RTSTR, backwards, RTSTR,
-                         upside_down, RTSTR, style_vertical ? "Y" : "N", RTNONE);
+    // STYLE asks whether the text is vertical only for a shape font that can
+    // be written so: the answer goes only to that question, never to the
+    // command prompt after STYLE has ended.
+    if (vertical_answer && rc == RTNORM && style_still_asks())
+        rc = ads_command(RTSTR, style_vertical ? "Y" : "N", RTNONE);
     if (rc != RTNORM)
         ads_command(RTNONE);
     // An answer STYLE refused leaves it asking again, and the answers after

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "fixture.h"
 #include "platform/cad/db/database.h"
 #include "platform/cad/db/files.h"
@@ -28,7 +30,7 @@ protected:
         cad::reset_variables(true);
         cad::reset_input();
         cad::dialog::reset_dialogs();
-        dir_ = fs::temp_directory_path() / "qx_lisp_dialogs_test";
+        dir_ = fs::temp_directory_path() / ("qx_lisp_dialogs_test_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         std::ofstream(dir_ / "greet.dcl") << R"DCL(

@@ -153,7 +153,7 @@ public:
     // a single-line rendering is traced.
     Painter(const OutlineFont &font, Render render, double height)
         : font_(font), render_(render), scale_(scale_for(font, height)),
-          oversample_(std::max(1, static_cast<int>(std::lround(100.0 / height)))), dot_(0.2 * height)
+          oversample_(std::max(1, static_cast<int>(std::lround(100.0 / height)))), dot_(0.25 * height)
     {
     }
 

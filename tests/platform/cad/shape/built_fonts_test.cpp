@@ -5,6 +5,7 @@
 // number left to right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -96,6 +97,41 @@ TEST(BuiltFonts, ArabicFontsHaveEveryWritableGlyphDrawnLeftwards)
                 EXPECT_EQ(g.advance.y, 0) << font_name << " code " << code;
             }
         }
+}
+
+TEST(BuiltFonts, SingleLineFontsKeepEveryDotAndHamza)
+{
+    // The letters' dots are small closed marks: as many as the letter has,
+    // even where the source font's dots touch; a hamza is no dot.  (Forms
+    // without loops, whose lines never close.)
+    struct Case {
+        const char *letter;
+        unsigned code;
+        int dots;
+    } cases[] = {
+        {"beh", initial_form_table[70], 1},  {"teh", initial_form_table[74], 2},
+        {"theh", initial_form_table[69], 3}, {"noon", initial_form_table[107], 1},
+        {"yeh", initial_form_table[100], 2}, {"sheen", initial_form_table[97], 3},
+        {"jeem", initial_form_table[91], 1}, {"khah", initial_form_table[111], 1},
+        {"zain", 46, 1},                     {"thal", 92, 1},
+        {"alef with hamza above", 72, 0},
+    };
+    for (const char *name : {"PENV", "FENDRO", "GORMIL"}) {
+        auto font = load(product(name));
+        ASSERT_TRUE(font);
+        for (const Case &c : cases) {
+            Glyph g = run_shape(*font, 127u << 8 | c.code, false);
+            int dots = 0;
+            for (const Polyline &p : g.strokes) {
+                Bounds b;
+                for (Point q : p)
+                    b.add(q);
+                bool closed = p.front().x == p.back().x && p.front().y == p.back().y;
+                dots += closed && std::max(b.x2 - b.x1, b.y2 - b.y1) <= 0.3 * font->above;
+            }
+            EXPECT_EQ(dots, c.dots) << name << " " << c.letter;
+        }
+    }
 }
 
 TEST(BuiltFonts, LatinAndDimensionFontsHaveEveryPrintableByte)

@@ -99,11 +99,30 @@ TEST(BuiltFonts, ArabicFontsHaveEveryWritableGlyphDrawnLeftwards)
         }
 }
 
+namespace {
+
+// The small closed marks of a glyph: the dots of a single-line font.
+int dot_marks(const Glyph &g, double height)
+{
+    int dots = 0;
+    for (const Polyline &p : g.strokes) {
+        Bounds b;
+        for (Point q : p)
+            b.add(q);
+        bool closed = p.front().x == p.back().x && p.front().y == p.back().y;
+        dots += closed && std::max(b.x2 - b.x1, b.y2 - b.y1) <= 0.3 * height;
+    }
+    return dots;
+}
+
+}  // namespace
+
 TEST(BuiltFonts, SingleLineFontsKeepEveryDotAndHamza)
 {
     // The letters' dots are small closed marks: as many as the letter has,
-    // even where the source font's dots touch; a hamza is no dot.  (Forms
-    // without loops, whose lines never close.)
+    // even where the source font's dots touch; a hamza is no dot; the
+    // zero, a solid diamond, is a mark too, not a tick that reads as a one.
+    // (Forms without loops, whose lines never close.)
     struct Case {
         const char *letter;
         unsigned code;
@@ -114,23 +133,19 @@ TEST(BuiltFonts, SingleLineFontsKeepEveryDotAndHamza)
         {"yeh", initial_form_table[100], 2}, {"sheen", initial_form_table[97], 3},
         {"jeem", initial_form_table[91], 1}, {"khah", initial_form_table[111], 1},
         {"zain", 46, 1},                     {"thal", 92, 1},
-        {"alef with hamza above", 72, 0},
+        {"alef with hamza above", 72, 0},    {"zero", '0', 1},
     };
     for (const char *name : {"PENV", "FENDRO", "GORMIL"}) {
         auto font = load(product(name));
         ASSERT_TRUE(font);
-        for (const Case &c : cases) {
-            Glyph g = run_shape(*font, 127u << 8 | c.code, false);
-            int dots = 0;
-            for (const Polyline &p : g.strokes) {
-                Bounds b;
-                for (Point q : p)
-                    b.add(q);
-                bool closed = p.front().x == p.back().x && p.front().y == p.back().y;
-                dots += closed && std::max(b.x2 - b.x1, b.y2 - b.y1) <= 0.3 * font->above;
-            }
-            EXPECT_EQ(dots, c.dots) << name << " " << c.letter;
-        }
+        for (const Case &c : cases)
+            EXPECT_EQ(dot_marks(run_shape(*font, 127u << 8 | c.code, false), font->above), c.dots)
+                << name << " " << c.letter;
+    }
+    for (const char *name : {"DPENV", "DFENDRO", "galvert1"}) {
+        auto font = load(product(name));
+        ASSERT_TRUE(font);
+        EXPECT_EQ(dot_marks(run_shape(*font, '0', false), font->above), 1) << name << " zero";
     }
 }
 

@@ -99,6 +99,33 @@ TEST(BuiltFonts, ArabicFontsHaveEveryWritableGlyphDrawnLeftwards)
         }
 }
 
+TEST(BuiltFonts, BoldCompanionsLieOverTheirFontsGlyphs)
+{
+    // Drawn over the font's own glyph, B1 doubles its lines a unit to the
+    // right, B2 a unit up and up and to the right; each ends where the
+    // glyph ends, so that a whole text's copies stay on it.
+    for (const char *name : arabic_fonts) {
+        auto base = load(product(name)), b1 = load(product(std::string("B1") + name)),
+             b2 = load(product(std::string("B2") + name));
+        ASSERT_TRUE(base && b1 && b2);
+        for (unsigned code : writable_codes()) {
+            Glyph g = run_shape(*base, 127u << 8 | code, false);
+            Glyph g1 = run_shape(*b1, 127u << 8 | code, false), g2 = run_shape(*b2, 127u << 8 | code, false);
+            std::string what = std::string(name) + " code " + std::to_string(code);
+            EXPECT_EQ(g1.advance.x, g.advance.x) << what;
+            EXPECT_EQ(g2.advance.x, g.advance.x) << what;
+            if (g.ink.empty)
+                continue;
+            EXPECT_EQ(g1.ink.x1, g.ink.x1 + 1) << what;
+            EXPECT_EQ(g1.ink.x2, g.ink.x2 + 1) << what;
+            EXPECT_EQ(g1.ink.y1, g.ink.y1) << what;
+            EXPECT_EQ(g2.ink.x1, g.ink.x1) << what;
+            EXPECT_EQ(g2.ink.x2, g.ink.x2 + 1) << what;
+            EXPECT_EQ(g2.ink.y2, g.ink.y2 + 1) << what;
+        }
+    }
+}
+
 namespace {
 
 // The small closed marks of a glyph: the dots of a single-line font.

@@ -203,6 +203,22 @@ TEST(BuiltFonts, LatinAndDimensionFontsHaveEveryPrintableByte)
     }
 }
 
+TEST(BuiltFonts, SymbolFontsCarryTheirSymbolsOnTheLetters)
+{
+    // The Hershey sets keep their symbols among the signs; the host's
+    // symbol fonts draw them for the letters typed: A the sun, and so on.
+    struct Case {
+        const char *font;
+        char letter, symbol;
+    } cases[] = {{"syastro", 'A', '#'}, {"syastro", 'Z', '!'}, {"symeteo", 'A', '!'}, {"symusic", 'A', '"'}};
+    for (const Case &c : cases) {
+        auto font = load(host(c.font));
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->program(static_cast<unsigned char>(c.letter)), font->program(static_cast<unsigned char>(c.symbol)))
+            << c.font << " " << c.letter;
+    }
+}
+
 TEST(BuiltFonts, ArabicReadsRightToLeftAndItsNumbersLeftToRight)
 {
     // "سلام 12" typed in an Arabic style: س لا م, a blank, then the number

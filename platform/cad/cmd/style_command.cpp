@@ -109,13 +109,8 @@ Task style_command(Context &ctx)
             say("\nCan't find font file \"" + primary + "\".");
             continue;
         }
-        std::optional<FontInfo> b = big.empty() ? std::nullopt : find_font(big);
-        if (!big.empty() && !b) {
+        if (!big.empty() && !find_font(big)) {
             say("\nCan't find font file \"" + big + "\".");
-            continue;
-        }
-        if (!f->error.empty() || (b && !b->error.empty())) {
-            say("\n" + (f->error.empty() ? b->error : f->error));  // a damaged file is no font
             continue;
         }
         s.font = primary;

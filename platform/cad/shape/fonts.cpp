@@ -92,9 +92,7 @@ std::optional<FontInfo> find_font(std::string_view name)
     if (!path)
         return std::nullopt;
     const ReadFont &f = read_font(*path);
-    std::string extension = upper(fs::path(*path).extension().string());
-    bool outline = extension == ".TTF" || extension == ".PFB" || extension == ".PFA";
-    return FontInfo{*path, f.font && f.font->file().vertical(), f.font || outline ? std::string() : f.error};
+    return FontInfo{*path, f.font && f.font->file().vertical()};
 }
 
 namespace shape {

@@ -22,15 +22,11 @@ namespace cad {
 struct FontInfo {
     std::string name;       // the file's full path
     bool vertical = false;  // a shape font that also draws vertical text
-    // Why the file is no font: the reader's refusal of a file that is
-    // neither a shape font nor an outline font ("" for fonts).
-    std::string error;
 };
 
 // Nothing when no file of that name is found, as a shape font or an outline
-// font.  An outline font (TrueType, PostScript), which the host does not
-// draw, is found, not vertical; so is a file that is neither, with `error`
-// telling why it is no font.
+// font.  A file that is found but is not a shape font (a TrueType font, a
+// damaged file) is found, not vertical.
 std::optional<FontInfo> find_font(std::string_view name);
 
 namespace shape {

@@ -58,11 +58,6 @@ TEST_F(FontTest, FontsAreFilesOnTheSupportPath)
         ASSERT_EQ(f.has_value(), c.found) << c.name;
         if (f) {
             EXPECT_EQ(f->vertical, c.vertical) << c.name;
-            // Only the damaged file is no font, and says why.
-            EXPECT_EQ(f->error, std::string(c.name) == "broken"
-                                    ? (dir_ / "broken.shx").string() + ": the file ends inside its header"
-                                    : "")
-                << c.name;
         }
     }
 }

@@ -177,27 +177,31 @@ void Database::clear(bool with_defaults)
     section_extras.clear();
     block_cursor = 0;
     seed_ = 1;
+    exhausted_ = false;
     generation_ = next_generation++;
     if (with_defaults)
-        make_defaults();
+        add_missing_defaults();
 }
 
-void Database::make_defaults()
+void Database::add_missing_defaults()
 {
+    auto put = [this](Table &t, TableRecord record) {
+        if (!t.find(record.name))
+            put_record(t, std::move(record));
+    };
     Table &ltypes = table("LTYPE");
     for (const char *name : {"BYBLOCK", "BYLAYER"})
-        put_record(ltypes, {name, 0, {Group::whole(70, 0), Group::str(3, ""), Group::whole(72, 65),
-                                      Group::whole(73, 0), Group::num(40, 0.0)}});
-    put_record(ltypes, {"CONTINUOUS", 0,
-                        {Group::whole(70, 0), Group::str(3, "Solid line"), Group::whole(72, 65),
-                         Group::whole(73, 0), Group::num(40, 0.0)}});
-    put_record(table("LAYER"), {"0", 0, {Group::whole(70, 0), Group::whole(62, 7),
-                                         Group::str(6, "CONTINUOUS")}});
-    put_record(table("STYLE"), {"STANDARD", 0,
-                                {Group::whole(70, 0), Group::num(40, 0.0), Group::num(41, 1.0),
-                                 Group::num(50, 0.0), Group::whole(71, 0), Group::num(42, 0.2),
-                                 Group::str(3, "txt"), Group::str(4, "")}});
-    put_record(table("APPID"), {"ACAD", 0, {Group::whole(70, 0)}});
+        put(ltypes, {name, 0, {Group::whole(70, 0), Group::str(3, ""), Group::whole(72, 65),
+                               Group::whole(73, 0), Group::num(40, 0.0)}});
+    put(ltypes, {"CONTINUOUS", 0,
+                 {Group::whole(70, 0), Group::str(3, "Solid line"), Group::whole(72, 65),
+                  Group::whole(73, 0), Group::num(40, 0.0)}});
+    put(table("LAYER"), {"0", 0, {Group::whole(70, 0), Group::whole(62, 7), Group::str(6, "CONTINUOUS")}});
+    put(table("STYLE"), {"STANDARD", 0,
+                         {Group::whole(70, 0), Group::num(40, 0.0), Group::num(41, 1.0),
+                          Group::num(50, 0.0), Group::whole(71, 0), Group::num(42, 0.2),
+                          Group::str(3, "txt"), Group::str(4, "")}});
+    put(table("APPID"), {"ACAD", 0, {Group::whole(70, 0)}});
 }
 
 void Database::reserve_entities(std::size_t n, const Block *block)
@@ -215,6 +219,8 @@ Entity *Database::add_entity(Entity entity, Block *block, EntityId owner)
         entity.handle = new_handle();
     else if (!claim_handle(entity.handle))
         return nullptr;
+    if (entity.handle == 0)
+        return nullptr;  // no handle is left
     auto e = std::make_unique<Entity>(std::move(entity));
     e->id = static_cast<EntityId>(store_.size() + 1);
     e->block = block;
@@ -406,20 +412,37 @@ bool Database::put_record(Table &table, TableRecord record)
 
 Handle Database::new_handle()
 {
-    while (used_handles_.count(seed_))
-        ++seed_;
-    Handle h = seed_++;
+    while (!exhausted_ && used_handles_.count(seed_))
+        pass_handle(seed_);
+    if (exhausted_)
+        return 0;
+    Handle h = seed_;
     used_handles_[h] = true;
+    pass_handle(h);
     return h;
+}
+
+// The seed moves past h; past the last handle there is nothing more.
+void Database::pass_handle(Handle h)
+{
+    if (h == kLastHandle)
+        exhausted_ = true;
+    else if (h >= seed_)
+        seed_ = h + 1;
 }
 
 bool Database::claim_handle(Handle h)
 {
     if (h == 0 || !used_handles_.emplace(h, true).second)
         return false;
-    if (h >= seed_)
-        seed_ = h + 1;
+    pass_handle(h);
     return true;
+}
+
+void Database::reserve_handles_through(Handle h)
+{
+    if (h != 0)
+        pass_handle(h);
 }
 
 void Database::set_handseed(Handle h)

@@ -41,6 +41,9 @@ std::optional<Handle> parse_handle(std::string_view text);
 // an entity name when the handle names an entity.
 struct Group {
     int code = 0;
+    // A point a file gave without its Z (an R12 file's 10/20, say): Z is 0
+    // and the point is written back as X and Y alone.
+    bool flat = false;
     std::string text;
     double real[3] = {0, 0, 0};
     long integer = 0;
@@ -216,14 +219,31 @@ public:
     bool put_record(Table &table, TableRecord record);
 
     // --- Handles ------------------------------------------------------------
+    // Handles run from 1 to FFFFFFFFFFFFFFFF and are never reused: once the
+    // last has been given, new_handle gives 0 (no handle).  No entity is
+    // made without a handle; the tables, their records and the blocks that
+    // every drawing must have are made with none.
     Handle new_handle();
+    // How many handles new_handle can still give.
+    std::uint64_t handles_left() const { return exhausted_ ? 0 : kLastHandle - seed_ + 1; }
     // Marks a handle used; false when it already is.
     bool claim_handle(Handle h);
     bool handle_used(Handle h) const { return used_handles_.count(h) != 0; }
     // $HANDSEED: the next handle new_handle gives; setting it never goes
-    // below one past the highest handle in use.
+    // below one past the highest handle in use.  When every handle has been
+    // given it stays at the last one.
     Handle handseed() const { return seed_; }
     void set_handseed(Handle h);
+    // Keeps new_handle from giving h or any handle below it (a reader that
+    // has seen the handles of a whole file, before it makes what the file
+    // leaves without one).
+    void reserve_handles_through(Handle h);
+    static constexpr Handle kLastHandle = ~Handle(0);
+
+    // Puts in the tables and records every drawing has (those a new
+    // drawing starts with) where they are missing, as the host does for a
+    // file that leaves them out.
+    void add_missing_defaults();
 
     // --- What a file carried that the host does not model ----------------
     // HEADER variables other than those the host keeps, in file order: the
@@ -244,7 +264,7 @@ public:
     long generation() const { return generation_; }
 
 private:
-    void make_defaults();
+    void pass_handle(Handle h);
     std::vector<std::unique_ptr<Entity>> store_;  // by id - 1
     std::vector<EntityId> drawing_;
     std::vector<std::unique_ptr<Block>> blocks_;
@@ -253,6 +273,7 @@ private:
     std::unordered_map<Handle, EntityId> handles_;  // entity handles
     std::unordered_map<Handle, bool> used_handles_;
     Handle seed_ = 1;
+    bool exhausted_ = false;  // the last handle has been given
     long generation_ = 0;
 };
 

@@ -20,10 +20,20 @@
 #include "platform/cad/db/entity_lists.h"
 #include "platform/cad/db/errors.h"
 #include "platform/cad/db/styles.h"
+#include "platform/cad/core/host_state.h"
 
 using namespace cad;
 
 namespace {
+
+// Whether the drawing has handles for n more objects; says so when not.
+bool handles_for(Database &db, std::size_t n)
+{
+    if (db.handles_left() >= n)
+        return true;
+    transcript().write("\nEvery handle of this drawing has been given; no new object can be made.");
+    return false;
+}
 
 bool is_text_type(const std::string &t) { return t == "TEXT" || t == "ATTDEF" || t == "ATTRIB"; }
 
@@ -158,17 +168,20 @@ MakeState &make_state()
 
 // Puts a finished complex entity where it belongs: the drawing, or the
 // block definition being made.
-void place_complex(Database &db, MakeState &st, PendingInsert complex)
+bool place_complex(Database &db, MakeState &st, PendingInsert complex)
 {
     if (st.block) {
         st.block->entities.emplace_back(std::move(complex.insert), false);
         for (Entity &s : complex.subs)
             st.block->entities.emplace_back(std::move(s), true);
-        return;
+        return true;
     }
+    if (!handles_for(db, 1 + complex.subs.size()))
+        return false;
     Entity *insert = db.add_entity(std::move(complex.insert));
     for (Entity &s : complex.subs)
         db.add_entity(std::move(s), nullptr, insert->id);
+    return true;
 }
 
 int make_block_start(Database &db, MakeState &st, ParsedList &p)
@@ -201,6 +214,8 @@ int make_block_end(Database &db, MakeState &st)
     st.insert.reset();
     PendingBlock pb = std::move(*st.block);
     st.block.reset();
+    if (!handles_for(db, 2 + pb.entities.size()))
+        return refuse(errno_out_of_range);
     Block *block = db.add_block(std::move(pb.block));
     if (!block)
         return refuse(errno_bad_block);
@@ -315,7 +330,8 @@ extern "C" int ads_entmake(const struct resbuf *list)
         if (done) {
             PendingInsert complex = std::move(*st.insert);
             st.insert.reset();
-            place_complex(db, st, std::move(complex));
+            if (!place_complex(db, st, std::move(complex)))
+                return refuse(errno_out_of_range);
         }
         return RTNORM;
     }
@@ -326,6 +342,8 @@ extern "C" int ads_entmake(const struct resbuf *list)
     }
     if (st.block)
         st.block->entities.emplace_back(std::move(e), false);
+    else if (!handles_for(db, 1))
+        return refuse(errno_out_of_range);
     else
         db.add_entity(std::move(e));
     return RTNORM;

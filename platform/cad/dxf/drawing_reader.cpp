@@ -129,6 +129,11 @@ bool read_tables(const std::vector<TableSection> &tables, Database &db,
                  std::vector<std::pair<std::string, int>> &block_records, std::string *error) {
     for (const TableSection &section : tables) {
         std::string name = upper(section.name());
+        // Entries are written under their table's name, which must not end
+        // the table or its section when the file is read again.
+        for (const char *word : {"TABLE", "ENDTAB", "SECTION", "ENDSEC", "EOF"})
+            if (name == word)
+                return fail(error, at(section.head[0].line) + "a table cannot be named " + name);
         if (db.find_table(name))
             return fail(error, at(section.head[0].line) + "table " + name + " appears twice");
         Handle h = record_handle(section.head);
@@ -218,6 +223,7 @@ bool read_entities(const std::vector<Record> &records, Block *block, Database &d
         }
         Handle h = e.handle;
         Entity *added = db.add_entity(std::move(e), block, mine);
+        if (!added && h == 0) return fail(error, at(record[0].line) + "no handle is left for this " + type);
         if (!added) return fail(error, at(record[0].line) + "handle " + handle_text(h) + " is used twice");
         if (type == "SEQEND") {
             owner = 0;
@@ -279,11 +285,6 @@ bool document_to_database(const Document &doc, Database &db, std::vector<HeaderV
     }
     std::vector<std::pair<std::string, int>> block_records;
     if (!read_tables(doc.tables, db, block_records, error)) return false;
-    // Tables every drawing has, when a file leaves them out.
-    for (const char *name : {"LTYPE", "LAYER", "STYLE", "APPID"}) db.table(name);
-    Table &layers = db.table("LAYER");
-    if (!layers.find("0"))
-        db.put_record(layers, {"0", 0, {Group::whole(70, 0), Group::whole(62, 7), Group::str(6, "CONTINUOUS")}});
     if (!read_blocks(doc.blocks, db, error)) return false;
     if (Table *records = db.find_table("BLOCK_RECORD"))
         for (const auto &[name, line] : block_records) {
@@ -304,6 +305,9 @@ bool document_to_database(const Document &doc, Database &db, std::vector<HeaderV
         for (const TagView &t : tags) tags_to_groups(&t, &t + 1, false, groups);
         db.section_extras.emplace_back(name, std::move(groups));
     }
+    // The tables and records every drawing has, when the file leaves them
+    // out; made last, so that their handles are none the file gives.
+    db.add_missing_defaults();
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Loading and saving whole drawings.
 #include "platform/cad/dxf/dxf.h"
 
+#include <algorithm>
+
 #include "platform/cad/dxf/atomic_file.h"
 #include "platform/cad/dxf/document.h"
 #include "platform/cad/dxf/drawing.h"
@@ -21,6 +23,14 @@ bool parse_drawing(std::string_view text, std::unique_ptr<Database> &fresh,
     if (!parse_document(tags, doc, error)) return false;
     fresh = std::make_unique<Database>();
     fresh->clear(false);
+    // What the file leaves without a handle gets one the file gives nothing,
+    // wherever in the file the handles stand and whatever its $HANDSEED.
+    // ($HANDSEED's own group 5, after its group 9, names no object.)
+    Handle highest = 0;
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        if ((tags[i].code == 5 || tags[i].code == 105) && (i == 0 || tags[i - 1].code != 9))
+            highest = std::max(highest, parse_handle(tags[i].value).value_or(0));
+    fresh->reserve_handles_through(highest);
     return document_to_database(doc, *fresh, header, error);
 }
 

@@ -27,6 +27,7 @@ void convert(It begin, It end, bool flat_points, std::vector<Group> &out) {
         g.code = t->code;
         switch (value_kind(t->code)) {
         case ValueKind::Point: {
+            // A point is complete at its Y when no Z follows (a flat point).
             const auto *y = nth(1);
             if (y && y->code != t->code + 10) y = nullptr;
             const auto *z = y ? nth(2) : nullptr;
@@ -36,10 +37,11 @@ void convert(It begin, It end, bool flat_points, std::vector<Group> &out) {
                 g.real[1] = y->real();
                 g.real[2] = z->real();
                 it += 2;
-            } else if (y && flat_points && t->code == 10) {
+            } else if (y) {
                 g.real[1] = y->real();
+                g.flat = !(flat_points && t->code == 10);
                 it += 1;
-            }  // else X alone; Y follows as its own group
+            }  // else X alone
             break;
         }
         case ValueKind::Real: g.real[0] = t->real(); break;
@@ -89,7 +91,7 @@ void groups_to_tags(const std::vector<Group> &groups, bool flat_points, Tags &ou
         out.push_back(real_tag(g.code, g.real[0]));
         if (i + 1 < groups.size() && groups[i + 1].code == g.code + 10) continue;  // kept apart
         out.push_back(real_tag(g.code + 10, g.real[1]));
-        if (!(flat_points && g.code == 10)) out.push_back(real_tag(g.code + 20, g.real[2]));
+        if (!g.flat && !(flat_points && g.code == 10)) out.push_back(real_tag(g.code + 20, g.real[2]));
     }
 }
 
@@ -153,6 +155,32 @@ struct BraceTracker {
     }
 };
 
+// The end of an application group.  A reader closes a group a file left
+// open where the record's own groups begin again, at the next subclass
+// marker or the end of the record, so that they are not taken for the
+// group's and every later save writes the record the same.
+const TagView kGroupEnd{102, 0, "}", {}};
+
+// What a reader keeps of a record's tags, with the groups a file left open
+// closed.  step is called for every tag in order, end once at the end.
+struct ClosingBraces {
+    BraceTracker braces;
+    std::vector<const TagView *> &kept;
+    // True when the tag belongs to an application group (it is kept then).
+    bool step(const TagView &t) {
+        if (braces.inside && t.code == 100) {
+            kept.push_back(&kGroupEnd);
+            braces.inside = false;
+        }
+        if (!braces.step(t)) return false;
+        kept.push_back(&t);
+        return true;
+    }
+    void end() {
+        if (braces.inside) kept.push_back(&kGroupEnd);
+    }
+};
+
 }  // namespace
 
 bool record_to_entity(const Record &record, Entity &e, std::string *error) {
@@ -174,13 +202,10 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
     // one for every thread that converts records.
     static thread_local std::vector<const TagView *> kept;
     kept.clear();
-    BraceTracker braces;
+    ClosingBraces braces{{}, kept};
     for (std::size_t i = 1; i < record.size(); ++i) {
         const TagView &t = record[i];
-        if (braces.step(t)) {
-            kept.push_back(&t);
-            continue;
-        }
+        if (braces.step(t)) continue;
         if (t.code == 5 && !have_handle) {
             auto h = parse_handle(t.value);
             if (!h) {
@@ -212,6 +237,7 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
         }
         kept.push_back(&t);
     }
+    braces.end();
     contents.value = joined;
     tags_to_groups(kept.data(), kept.data() + kept.size(), e.type == "LWPOLYLINE", e.groups);
     return true;
@@ -311,10 +337,10 @@ bool record_to_table_record(const Record &record, std::string_view table, TableR
     r = TableRecord();
     bool have_name = false, have_handle = false, have_owner = false;
     std::vector<const TagView *> kept;
-    BraceTracker braces;
+    ClosingBraces braces{{}, kept};
     for (std::size_t i = 1; i < record.size(); ++i) {
         const TagView &t = record[i];
-        if (braces.step(t)) { kept.push_back(&t); continue; }
+        if (braces.step(t)) continue;
         if (t.code == handle_code && !have_handle) {
             r.handle = parse_handle(t.value).value_or(0);
             have_handle = true;
@@ -325,6 +351,7 @@ bool record_to_table_record(const Record &record, std::string_view table, TableR
         if (t.code == 100) continue;
         kept.push_back(&t);
     }
+    braces.end();
     if (!have_name) {
         if (error) *error = "line " + std::to_string(record[0].line) + ": " + std::string(record[0].value) + " entry without a name (group 2)";
         return false;

@@ -4,14 +4,18 @@
 #   make bench  build and run the benchmarks
 #   make demo   run the main job
 #   make run    start the CAD host interactively
+#   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS
 
 BUILD      ?= build
 BUILD_SAN  ?= build-san
 BUILD_BENCH?= build-bench
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS  ?= 4
 JOBS       ?= $(shell nproc)
 CMAKE      ?= cmake
 
-.PHONY: all build test test-plain test-san bench demo run deps clean
+.PHONY: all build test test-plain test-san bench demo run deps fuzz clean
 
 all: build
 
@@ -40,6 +44,15 @@ bench:
 	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS)
 	@for b in $(BUILD_BENCH)/bin/bench_*; do echo "== $$b"; $$b; done
 
+# Each fuzz target runs FUZZ_SECONDS from its corpus in fuzz/corpus/, FUZZ_JOBS
+# at a time; FUZZ_TARGETS="dxf_drawing slide" runs only those.
+fuzz:
+	@sh tools/install-deps.sh fuzz
+	$(CMAKE) -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_FUZZ=ON -DQX_TESTS=OFF \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target qx_fuzzers
+	bash fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
 demo: build
 	@sh tools/demo.sh $(BUILD)
 
@@ -47,4 +60,4 @@ run: build
 	$(BUILD)/bin/qxcad
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ)

@@ -82,7 +82,9 @@ bool input_at_end()
     return false;
 }
 
-void run_command_name(std::string_view typed)
+// Takes its own copy of the name: Enter repeats the last command with the
+// very string this function replaces.
+void run_command_name(const std::string typed)
 {
     cmd::CommandName cn = cmd::parse_command_name(typed);
     if (cn.name.empty())
@@ -135,7 +137,7 @@ void execute_line(std::string_view line)
             cancel_after_error();
         return;
     }
-    run_command_name(line);
+    run_command_name(std::string(line));
 }
 
 End run_command_loop()

@@ -124,6 +124,22 @@ TEST_F(SessionTest, EnterRepeatsAndSessionEnds)
     EXPECT_EQ(cad::session::last_command(), "TEXT");
 }
 
+TEST_F(SessionTest, EnterRepeatsALongCommandNameWhole)
+{
+    // A name too long for the string's own buffer, repeated by Enter and by
+    // a space: the repeat must not read the name it replaces.
+    const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    feed({name, "", " "});
+    cad::session::run_command_loop();
+    const std::string unknown = "\nUnknown command \"" + name + "\".  Press F1 for help.";
+    const std::string &t = cad::transcript().text();
+    std::size_t count = 0;
+    for (std::size_t at = t.find(unknown); at != std::string::npos; at = t.find(unknown, at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << t;
+    EXPECT_EQ(cad::session::last_command(), name);
+}
+
 TEST_F(SessionTest, InputEndingWhileACommandWaitsIsAFailure)
 {
     feed({"TEXT", "0,0"});

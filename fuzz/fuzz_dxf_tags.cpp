@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QX_FUZZ_CHECK(whole.size() == stretches.size(), "a different number of tags");
     for (std::size_t i = 0; i < whole.size(); ++i) {
         const cad::dxf::TagView &a = whole[i], &b = stretches[i];
-        QX_FUZZ_CHECK(a.code == b.code && a.line == b.line && a.value.data() == b.value.data() &&
-                          a.value.size() == b.value.size(),
+        QX_FUZZ_CHECK(a.code == b.code && a.line == b.line && a.value().data() == b.value().data() &&
+                          a.value().size() == b.value().size(),
                       "tag " + std::to_string(i) + " differs");
     }
     return 0;

@@ -3,6 +3,7 @@
 // it: Windows text to drawing text (plain and with a mask), drawing text
 // back, the joining pass, number runs and font base names.  The first byte
 // chooses the keyboard and the direction of neutral characters.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -21,7 +22,7 @@ HKL layout_handle(std::uint32_t value) { return reinterpret_cast<HKL>(static_cas
 std::vector<char> buffer(std::string_view text, std::size_t room)
 {
     std::vector<char> b(room, '\0');
-    std::memcpy(b.data(), text.data(), text.size());
+    std::copy(text.begin(), text.end(), b.begin());
     return b;
 }
 

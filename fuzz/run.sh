@@ -12,10 +12,11 @@ set -u
 build=$1 seconds=$2 jobs=$3
 shift 3
 here=$(cd "$(dirname "$0")" && pwd)
-out="$build/fuzz"
+out="$(cd "$build" && pwd)/fuzz"
+bin="$(cd "$build" && pwd)/bin"
 mkdir -p "$out/found" "$out/crashes" "$out/logs"
 if [ $# -eq 0 ]; then
-  set -- $(ls "$build/bin" | sed -n 's/^fuzz_//p')
+  set -- $(ls "$bin" | sed -n 's/^fuzz_//p')
 fi
 
 run_one() {
@@ -23,7 +24,7 @@ run_one() {
   mkdir -p "$out/found/$name"
   dict=""
   [ -f "$here/dict/$name.dict" ] && dict="-dict=$here/dict/$name.dict"
-  "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+  "$bin/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$out/crashes/$name-" $dict \
     "$out/found/$name" "$here/corpus/$name" >"$out/logs/$name.log" 2>&1
   status=$?

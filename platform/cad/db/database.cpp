@@ -209,26 +209,28 @@ void Database::reserve_entities(std::size_t n, const Block *block)
     store_.reserve(store_.size() + n);
     if (!block)
         drawing_.reserve(drawing_.size() + n);
-    handles_.reserve(handles_.size() + n);
-    used_handles_.reserve(used_handles_.size() + n);
 }
 
 Entity *Database::add_entity(Entity entity, Block *block, EntityId owner)
 {
-    if (entity.handle == 0)
-        entity.handle = new_handle();
-    else if (!claim_handle(entity.handle))
+    return add_entity(std::make_unique<Entity>(std::move(entity)), block, owner);
+}
+
+Entity *Database::add_entity(std::unique_ptr<Entity> e, Block *block, EntityId owner)
+{
+    if (e->handle == 0)
+        e->handle = new_handle();
+    else if (!claim_handle(e->handle))
         return nullptr;
-    if (entity.handle == 0)
+    if (e->handle == 0)
         return nullptr;  // no handle is left
-    auto e = std::make_unique<Entity>(std::move(entity));
     e->id = static_cast<EntityId>(store_.size() + 1);
     e->block = block;
     e->owner = owner;
     std::vector<EntityId> &order = block ? block->entities : drawing_;
     e->place = order.size();
     order.push_back(e->id);
-    handles_[e->handle] = e->id;
+    handles_.put(e->handle, e->id);
     store_.push_back(std::move(e));
     Entity *added = store_.back().get();
     if (journal)
@@ -259,14 +261,14 @@ Entity *Database::find(const ads_name name)
 
 Entity *Database::find_by_handle(Handle h)
 {
-    auto it = handles_.find(h);
-    return it == handles_.end() ? nullptr : find(it->second);
+    EntityId id = handles_.find(h);
+    return id == 0 ? nullptr : find(id);
 }
 
 const Entity *Database::find_by_handle(Handle h) const
 {
-    auto it = handles_.find(h);
-    return it == handles_.end() ? nullptr : find(it->second);
+    EntityId id = handles_.find(h);
+    return id == 0 ? nullptr : find(id);
 }
 
 void Database::name_of(const Entity &e, ads_name name) const
@@ -412,12 +414,12 @@ bool Database::put_record(Table &table, TableRecord record)
 
 Handle Database::new_handle()
 {
-    while (!exhausted_ && used_handles_.count(seed_))
+    while (!exhausted_ && used_handles_.contains(seed_))
         pass_handle(seed_);
     if (exhausted_)
         return 0;
     Handle h = seed_;
-    used_handles_[h] = true;
+    used_handles_.insert(h);
     pass_handle(h);
     return h;
 }
@@ -433,7 +435,7 @@ void Database::pass_handle(Handle h)
 
 bool Database::claim_handle(Handle h)
 {
-    if (h == 0 || !used_handles_.emplace(h, true).second)
+    if (h == 0 || !used_handles_.insert(h))
         return false;
     pass_handle(h);
     return true;

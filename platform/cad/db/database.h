@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "host/ads.h"
+#include "platform/cad/db/handle_maps.h"
 
 namespace cad {
 
 // A handle (group 5): unique in its drawing, never reused, kept across save
 // and load.  Written in files as upper-case hexadecimal without leading zeros.
-using Handle = std::uint64_t;
 std::string handle_text(Handle h);
 // Parses hexadecimal handle text; nullopt when it is empty, not hexadecimal
 // or does not fit.
@@ -171,6 +171,9 @@ public:
     // or SEQEND belongs to (0 for a main entity).  The entity's id, block
     // and owner members are set here.
     Entity *add_entity(Entity entity, Block *block = nullptr, EntityId owner = 0);
+    // The same for an entity already made on the heap, which the drawing
+    // adopts (a reader makes many at once).
+    Entity *add_entity(std::unique_ptr<Entity> entity, Block *block = nullptr, EntityId owner = 0);
 
     // Makes room for n more entities (a reader that knows how many are
     // coming spares the stores and handle maps their growing).
@@ -228,7 +231,7 @@ public:
     std::uint64_t handles_left() const { return exhausted_ ? 0 : kLastHandle - seed_ + 1; }
     // Marks a handle used; false when it already is.
     bool claim_handle(Handle h);
-    bool handle_used(Handle h) const { return used_handles_.count(h) != 0; }
+    bool handle_used(Handle h) const { return used_handles_.contains(h); }
     // $HANDSEED: the next handle new_handle gives; setting it never goes
     // below one past the highest handle in use.  When every handle has been
     // given it stays at the last one.
@@ -270,8 +273,8 @@ private:
     std::vector<std::unique_ptr<Block>> blocks_;
     std::unordered_map<std::string, Block *> block_index_;  // upper-case name
     std::vector<std::unique_ptr<Table>> tables_;
-    std::unordered_map<Handle, EntityId> handles_;  // entity handles
-    std::unordered_map<Handle, bool> used_handles_;
+    HandleIndex<EntityId> handles_;  // entity handles
+    HandleSet used_handles_;
     Handle seed_ = 1;
     bool exhausted_ = false;  // the last handle has been given
     long generation_ = 0;

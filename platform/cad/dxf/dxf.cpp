@@ -29,7 +29,7 @@ bool parse_drawing(std::string_view text, std::unique_ptr<Database> &fresh,
     Handle highest = 0;
     for (std::size_t i = 0; i < tags.size(); ++i)
         if ((tags[i].code == 5 || tags[i].code == 105) && (i == 0 || tags[i - 1].code != 9))
-            highest = std::max(highest, parse_handle(tags[i].value).value_or(0));
+            highest = std::max(highest, parse_handle(tags[i].value()).value_or(0));
     fresh->reserve_handles_through(highest);
     return document_to_database(doc, *fresh, header, error);
 }

@@ -17,9 +17,23 @@ const Tag &tag_at(const Tag *p) { return *p; }
 const TagView &tag_at(const TagView *p) { return *p; }
 const TagView &tag_at(const TagView *const *p) { return **p; }
 
+// The number of groups tags make: a point takes its Y and Z along.
+template <typename It>
+std::size_t groups_in(It begin, It end) {
+    std::size_t n = 0;
+    for (It it = begin; it != end; ++it, ++n) {
+        const auto *t = &tag_at(it);
+        if (value_kind(t->code) != ValueKind::Point || end - it < 2 || tag_at(it + 1).code != t->code + 10) continue;
+        ++it;
+        if (end - it >= 2 && tag_at(it + 1).code == t->code + 20) ++it;
+    }
+    return n;
+}
+
 template <typename It>
 void convert(It begin, It end, bool flat_points, std::vector<Group> &out) {
-    out.reserve(out.size() + static_cast<std::size_t>(end - begin));
+    // Exactly the room the groups take: a drawing holds millions of them.
+    out.reserve(out.size() + groups_in(begin, end));
     for (It it = begin; it != end; ++it) {
         const auto *t = &tag_at(it);
         auto nth = [&](std::ptrdiff_t k) { return end - it > k ? &tag_at(it + k) : nullptr; };
@@ -48,8 +62,9 @@ void convert(It begin, It end, bool flat_points, std::vector<Group> &out) {
         case ValueKind::Short:
         case ValueKind::Long: g.integer = static_cast<long>(t->integer()); break;
         default:
-            if (t->value.find('^') == std::string_view::npos) g.text.assign(t->value.data(), t->value.size());
-            else g.text = caret_decode(t->value);
+            std::string_view v = value_of(*t);
+            if (v.find('^') == std::string_view::npos) g.text.assign(v.data(), v.size());
+            else g.text = caret_decode(v);
             break;
         }
     }
@@ -148,7 +163,8 @@ struct BraceTracker {
     template <typename T>
     bool step(const T &t) {
         if (t.code == 102) {
-            inside = !t.value.empty() && t.value[0] == '{';
+            std::string_view v = value_of(t);
+            inside = !v.empty() && v[0] == '{';
             return true;
         }
         return inside;
@@ -159,7 +175,7 @@ struct BraceTracker {
 // open where the record's own groups begin again, at the next subclass
 // marker or the end of the record, so that they are not taken for the
 // group's and every later save writes the record the same.
-const TagView kGroupEnd{102, 0, "}", {}};
+const TagView kGroupEnd = TagView::of("}", 0, 102);
 
 // What a reader keeps of a record's tags, with the groups a file left open
 // closed.  step is called for every tag in order, end once at the end.
@@ -188,7 +204,7 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
         if (error) *error = "line " + std::to_string(record.empty() ? 0 : record[0].line) + ": entity expected";
         return false;
     }
-    e.type = record[0].value;
+    e.type = record[0].value();
     e.handle = 0;
     e.layer = "0";
     e.groups.clear();
@@ -197,7 +213,7 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
     bool mtext = e.type == "MTEXT";
     std::size_t mtext_at = std::string::npos;  // place of the joined contents
     std::string joined;
-    TagView contents;
+    TagView contents = TagView::of({}, 0, 1);
     // Scratch space kept from record to record (a drawing has many of them),
     // one for every thread that converts records.
     static thread_local std::vector<const TagView *> kept;
@@ -207,10 +223,10 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
         const TagView &t = record[i];
         if (braces.step(t)) continue;
         if (t.code == 5 && !have_handle) {
-            auto h = parse_handle(t.value);
+            auto h = parse_handle(t.value());
             if (!h) {
                 if (error)
-                    *error = "line " + std::to_string(t.line) + ": bad handle \"" + std::string(t.value) + "\" of " + e.type;
+                    *error = "line " + std::to_string(t.line) + ": bad handle \"" + std::string(t.value()) + "\" of " + e.type;
                 return false;
             }
             e.handle = *h;
@@ -228,17 +244,22 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
             if (mtext && (t.code == 3 || t.code == 1)) {
                 if (mtext_at == std::string::npos) {
                     mtext_at = kept.size();
-                    contents = TagView{1, t.line, {}, {}};
+                    contents = TagView::of({}, t.line, 1);
                     kept.push_back(&contents);
                 }
-                joined += t.value;
+                joined += t.value();
                 continue;
             }
         }
         kept.push_back(&t);
     }
     braces.end();
-    contents.value = joined;
+    if (joined.size() > TagView::max_size) {
+        if (error) *error = "line " + std::to_string(record[0].line) + ": the text of this MTEXT is too long";
+        return false;
+    }
+    contents.data = joined.data();
+    contents.size = joined.size();
     tags_to_groups(kept.data(), kept.data() + kept.size(), e.type == "LWPOLYLINE", e.groups);
     return true;
 }
@@ -342,7 +363,7 @@ bool record_to_table_record(const Record &record, std::string_view table, TableR
         const TagView &t = record[i];
         if (braces.step(t)) continue;
         if (t.code == handle_code && !have_handle) {
-            r.handle = parse_handle(t.value).value_or(0);
+            r.handle = parse_handle(t.value()).value_or(0);
             have_handle = true;
             continue;
         }
@@ -353,7 +374,7 @@ bool record_to_table_record(const Record &record, std::string_view table, TableR
     }
     braces.end();
     if (!have_name) {
-        if (error) *error = "line " + std::to_string(record[0].line) + ": " + std::string(record[0].value) + " entry without a name (group 2)";
+        if (error) *error = "line " + std::to_string(record[0].line) + ": " + std::string(record[0].value()) + " entry without a name (group 2)";
         return false;
     }
     tags_to_groups(kept.data(), kept.data() + kept.size(), false, r.groups);

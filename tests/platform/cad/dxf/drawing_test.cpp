@@ -172,8 +172,8 @@ TEST_F(DrawingRoundTrip, MtextIsStoredInChunksOf250) {
     std::vector<std::string> pieces;
     bool in_mtext = false;
     for (const auto &t : tags) {
-        if (t.code == 0) in_mtext = t.value == "MTEXT";
-        if (in_mtext && (t.code == 3 || t.code == 1)) pieces.push_back(std::to_string(t.code) + ":" + std::to_string(t.value.size()));
+        if (t.code == 0) in_mtext = t.value() == "MTEXT";
+        if (in_mtext && (t.code == 3 || t.code == 1)) pieces.push_back(std::to_string(t.code) + ":" + std::to_string(t.value().size()));
     }
     EXPECT_EQ(pieces, (std::vector<std::string>{"3:249", "3:250", "1:102"}));
     std::unique_ptr<cad::Database> back;

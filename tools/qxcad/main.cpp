@@ -4,7 +4,8 @@
 // standard output in UTF-8.
 //
 //   qxcad [--open DRAWING.dxf] [--script FILE] [--save OUT.dxf]
-//         [--support DIR]... [--no-app] [--numshape 0|1|2] [--no-mideast]
+//         [--save-format R12|R14|R2000] [--support DIR]... [--no-app]
+//         [--numshape 0|1|2] [--no-mideast]
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/cad/arx/loader.h"
 #include "platform/cad/core/host_state.h"
 #include "platform/cad/db/files.h"
+#include "platform/cad/dxf/dxf.h"
 #include "platform/cad/input/input.h"
 #include "platform/cad/session/session.h"
 #include "platform/cad/vars/variables.h"
@@ -33,13 +35,15 @@ struct Options {
     bool app = true;
     int numshape = -1;
     bool mideast = true;
+    cad::DxfVersion save_format = cad::DxfVersion::R14;
 };
 
 int usage()
 {
     std::fprintf(stderr,
                  "usage: qxcad [--open DRAWING.dxf] [--script FILE] [--save OUT.dxf]\n"
-                 "             [--support DIR]... [--no-app] [--numshape 0|1|2] [--no-mideast]\n");
+                 "             [--save-format R12|R14|R2000] [--support DIR]... [--no-app]\n"
+                 "             [--numshape 0|1|2] [--no-mideast]\n");
     return 2;
 }
 
@@ -60,6 +64,10 @@ bool parse(int argc, char **argv, Options &o)
             if (!value(o.script)) return false;
         } else if (a == "--save") {
             if (!value(o.save)) return false;
+        } else if (a == "--save-format") {
+            std::optional<cad::DxfVersion> format;
+            if (!value(v) || !(format = cad::parse_dxf_version(v))) return false;
+            o.save_format = *format;
         } else if (a == "--support") {
             if (!value(v)) return false;
             o.support.push_back(v);
@@ -123,6 +131,7 @@ int main(int argc, char **argv)
                                 std::to_string(o.numshape));
 
     cad::session::reset();
+    cad::session::set_save_format(o.save_format);
     std::string product = product_folder(argv[0]);
     cad::set_product_folder(product);
     cad::set_support_folders(o.support);

@@ -10,9 +10,35 @@
 
 namespace cad {
 
+const char *acadver(DxfVersion version) {
+    switch (version) {
+    case DxfVersion::R12: return "AC1009";
+    case DxfVersion::R2000: return "AC1015";
+    case DxfVersion::R14: break;
+    }
+    return "AC1014";
+}
+
+const char *version_name(DxfVersion version) {
+    switch (version) {
+    case DxfVersion::R12: return "R12";
+    case DxfVersion::R2000: return "R2000";
+    case DxfVersion::R14: break;
+    }
+    return "R14";
+}
+
+std::optional<DxfVersion> parse_dxf_version(std::string_view name) {
+    std::string n = upper(name);
+    for (DxfVersion v : {DxfVersion::R12, DxfVersion::R14, DxfVersion::R2000})
+        if (n == version_name(v) || n == acadver(v)) return v;
+    return std::nullopt;
+}
+
 namespace dxf {
 
 namespace {
+
 
 // The text of a DXF file as a fresh drawing and the header values it sets.
 bool parse_drawing(std::string_view text, std::unique_ptr<Database> &fresh,
@@ -53,11 +79,12 @@ bool read_drawing(std::string_view text, std::unique_ptr<Database> &db, std::str
     return true;
 }
 
-std::string write_drawing(Database &db) {
+std::string write_drawing(Database &db, DxfVersion version, std::size_t *left_out) {
     complete_for_saving(db);
     std::string out;
     out.reserve(1 << 16);
-    write_database(db, out);
+    std::size_t dropped = write_database(db, out, version);
+    if (left_out) *left_out = dropped;
     return out;
 }
 
@@ -74,8 +101,8 @@ bool load_dxf(const std::string &path, std::string *error, const std::function<v
     return true;
 }
 
-bool save_dxf(const std::string &path, std::string *error) {
-    std::string text = dxf::write_drawing(database());
+bool save_dxf(const std::string &path, std::string *error, DxfVersion version, std::size_t *left_out) {
+    std::string text = dxf::write_drawing(database(), version, left_out);
     if (!dxf::write_file_atomically(path, text, error)) return false;
     clear_database_modified();
     return true;

@@ -264,7 +264,39 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
     return true;
 }
 
-void entity_to_record(const Entity &e, Handle owner, Tags &out) {
+namespace {
+
+// Takes out of a record what the layout written has no place for: before
+// R2000 the owner (a 330 ahead of the AcDbEntity marker); in R12 also the
+// subclass markers, the application groups and the references to objects.
+void fit_to_version(Tags &record, std::size_t from, DxfVersion version) {
+    if (version == DxfVersion::R2000) return;
+    std::size_t kept = from;
+    BraceTracker braces;
+    bool before_entity_marker = true;
+    for (std::size_t i = from; i < record.size(); ++i) {
+        Tag &t = record[i];
+        bool in_group = braces.step(t);
+        if (t.is(100, "AcDbEntity")) before_entity_marker = false;
+        bool drop = !in_group && t.code == 330 && before_entity_marker;
+        if (version == DxfVersion::R12)
+            drop = drop || in_group || t.code == 100 || (t.code >= 330 && t.code <= 369);
+        if (drop) continue;
+        if (kept != i) record[kept] = std::move(t);
+        ++kept;
+    }
+    record.resize(kept);
+}
+
+}  // namespace
+
+void entity_to_record(const Entity &e, Handle owner, Tags &out, DxfVersion version) {
+    std::size_t start = out.size();
+    write_entity_record(e, owner, out);
+    fit_to_version(out, start, version);
+}
+
+void write_entity_record(const Entity &e, Handle owner, Tags &out) {
     out.emplace_back(0, e.type);
     out.emplace_back(5, handle_text(e.handle));
     const Layout *layout = layout_of(e.type);
@@ -381,7 +413,31 @@ bool record_to_table_record(const Record &record, std::string_view table, TableR
     return true;
 }
 
-void table_record_to_record(const TableRecord &r, std::string_view table, Handle owner, Tags &out) {
+void table_record_to_record(const TableRecord &r, std::string_view table, Handle owner, Tags &out,
+                            DxfVersion version) {
+    std::size_t start = out.size();
+    write_table_record(r, table, owner, out);
+    if (version != DxfVersion::R2000) {
+        // The owner stands right after the handle and the application groups.
+        std::size_t i = start + 2;
+        BraceTracker braces;
+        while (i < out.size() && braces.step(out[i])) ++i;
+        if (i < out.size() && out[i].code == 330) out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+        // Layouts are R2000's.
+        if (table == "BLOCK_RECORD") {
+            std::size_t kept = start;
+            for (std::size_t k = start; k < out.size(); ++k) {
+                if (out[k].code == 340) continue;
+                if (kept != k) out[kept] = std::move(out[k]);
+                ++kept;
+            }
+            out.resize(kept);
+        }
+    }
+    fit_to_version(out, start, version);
+}
+
+void write_table_record(const TableRecord &r, std::string_view table, Handle owner, Tags &out) {
     out.emplace_back(0, std::string(table));
     out.emplace_back(table == "DIMSTYLE" ? 105 : 5, handle_text(r.handle));
     Tags body;

@@ -13,6 +13,7 @@
 
 #include "platform/cad/db/database.h"
 #include "platform/cad/dxf/document.h"
+#include "platform/cad/dxf/dxf.h"
 #include "platform/cad/dxf/tags.h"
 
 namespace cad::dxf {
@@ -33,12 +34,16 @@ Tag group_to_tag(const Group &g);
 // An entity's record: handle, layer and groups (owner and markers dropped
 // for modeled types).  False with "line N: ..." when the record is unusable.
 bool record_to_entity(const Record &record, Entity &e, std::string *error);
-// The record of an entity with the owner given.
-void entity_to_record(const Entity &e, Handle owner, Tags &out);
+// The record of an entity with the owner given, in a file's layout.
+void entity_to_record(const Entity &e, Handle owner, Tags &out, DxfVersion version);
+// The same in R2000's layout, which holds everything.
+void write_entity_record(const Entity &e, Handle owner, Tags &out);
 
 // A symbol table record (handle in 5, or 105 for DIMSTYLE).
 bool record_to_table_record(const Record &record, std::string_view table, TableRecord &r, std::string *error);
-void table_record_to_record(const TableRecord &r, std::string_view table, Handle owner, Tags &out);
+void table_record_to_record(const TableRecord &r, std::string_view table, Handle owner, Tags &out,
+                            DxfVersion version);
+void write_table_record(const TableRecord &r, std::string_view table, Handle owner, Tags &out);
 
 }  // namespace cad::dxf
 

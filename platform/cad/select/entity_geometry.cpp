@@ -10,6 +10,7 @@
 #include "platform/cad/db/entity_lists.h"
 #include "platform/cad/db/styles.h"
 #include "platform/cad/db/textbox.h"
+#include "platform/cad/vars/variables.h"
 
 namespace cad {
 
@@ -314,6 +315,36 @@ std::optional<double> pick_distance(const Entity &e, double x, double y)
     if (auto p = point(e, 10))
         return std::hypot(x - p->x, y - p->y);
     return std::nullopt;
+}
+
+}  // namespace cad
+
+namespace cad {
+
+void record_drawing_extents()
+{
+    Database &db = database();
+    std::optional<Extents> box;
+    for (EntityId id : db.drawing()) {
+        const Entity &e = *db.find(id);
+        if (e.deleted || e.is_sub_entity())
+            continue;
+        const Group *space = find_group(e.groups, 67);
+        if (space && space->integer == 1)
+            continue;
+        std::optional<Extents> x = entity_extents(e);
+        if (!x)
+            continue;
+        if (!box)
+            box = *x;
+        box = Extents{std::min(box->x1, x->x1), std::min(box->y1, x->y1), std::max(box->x2, x->x2),
+                      std::max(box->y2, x->y2)};
+    }
+    const double far_away = 1e20;
+    set_var_point("EXTMIN", box ? std::array<double, 3>{box->x1, box->y1, 0.0}
+                                : std::array<double, 3>{far_away, far_away, far_away});
+    set_var_point("EXTMAX", box ? std::array<double, 3>{box->x2, box->y2, 0.0}
+                                : std::array<double, 3>{-far_away, -far_away, -far_away});
 }
 
 }  // namespace cad

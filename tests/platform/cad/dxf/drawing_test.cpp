@@ -274,7 +274,13 @@ TEST_F(DrawingRoundTrip, WhatTheHostDoesNotModelIsCarriedThrough) {
     std::unique_ptr<cad::Database> db;
     std::string error;
     ASSERT_TRUE(cad::dxf::read_drawing(in, db, &error)) << error;
-    std::string out = cad::dxf::write_drawing(*db);
+    // R2000's layout holds all of it; R14's the same without the owner.
+    std::string r14 = cad::dxf::write_drawing(*db);
+    std::string owner = "330\r\n1F\r\n100\r\nAcDbEntity";
+    std::string unknown_r14 = kUnknownEntity;
+    unknown_r14.replace(unknown_r14.find(owner), owner.size(), "100\r\nAcDbEntity");
+    EXPECT_NE(r14.find(unknown_r14), std::string::npos);
+    std::string out = cad::dxf::write_drawing(*db, cad::DxfVersion::R2000);
     EXPECT_NE(out.find(kUnknownEntity), std::string::npos);
     EXPECT_NE(out.find(kUnknownSection), std::string::npos);
     EXPECT_NE(out.find(kUnknownHeader), std::string::npos);

@@ -209,7 +209,9 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
     e.layer = "0";
     e.groups.clear();
     const Layout *layout = layout_of(e.type);
-    bool have_handle = false, have_layer = false, have_owner = false;
+    // The owner (330) stands before the subclass markers; a 330 after them
+    // is one of the record's own groups.
+    bool have_handle = false, have_layer = false, have_owner = false, have_marker = false;
     bool mtext = e.type == "MTEXT";
     std::size_t mtext_at = std::string::npos;  // place of the joined contents
     std::string joined;
@@ -239,8 +241,8 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
             continue;
         }
         if (layout) {
-            if (t.code == 100) continue;
-            if (t.code == 330 && !have_owner) { have_owner = true; continue; }
+            if (t.code == 100) { have_marker = true; continue; }
+            if (t.code == 330 && !have_owner && !have_marker) { have_owner = true; continue; }
             if (mtext && (t.code == 3 || t.code == 1)) {
                 if (mtext_at == std::string::npos) {
                     mtext_at = kept.size();
@@ -388,7 +390,7 @@ const char *table_record_marker(std::string_view table) {
 bool record_to_table_record(const Record &record, std::string_view table, TableRecord &r, std::string *error) {
     const int handle_code = table == "DIMSTYLE" ? 105 : 5;
     r = TableRecord();
-    bool have_name = false, have_handle = false, have_owner = false;
+    bool have_name = false, have_handle = false, have_owner = false, have_marker = false;
     std::vector<const TagView *> kept;
     ClosingBraces braces{{}, kept};
     for (std::size_t i = 1; i < record.size(); ++i) {
@@ -400,8 +402,8 @@ bool record_to_table_record(const Record &record, std::string_view table, TableR
             continue;
         }
         if (t.code == 2 && !have_name) { r.name = t.text(); have_name = true; continue; }
-        if (t.code == 330 && !have_owner) { have_owner = true; continue; }
-        if (t.code == 100) continue;
+        if (t.code == 330 && !have_owner && !have_marker) { have_owner = true; continue; }
+        if (t.code == 100) { have_marker = true; continue; }
         kept.push_back(&t);
     }
     braces.end();

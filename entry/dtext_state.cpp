@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "entry/dtext_typing.h"
+
 char current_text_style[style_name_size] = "";
 ads_point start_point = {0.0, 0.0, 0.0};
 double text_height = 0.0;
@@ -31,6 +33,7 @@ void reset_dtext_memory()
 {
     last_text_entity[0] = last_text_entity[1] = 0;
     last_text_highlighted = 0;
+    forget_pending_line();
     if (ads_entlast(drawing_start_last_entity) != RTNORM)
         drawing_start_last_entity[0] = drawing_start_last_entity[1] = 0;
 }

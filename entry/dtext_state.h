@@ -32,8 +32,9 @@ constexpr int place_justified = 3;          // the justification's arguments
 // Rebuilds rotation_text from text_rotation in the current angular units.
 void format_rotation_text();
 
-// Clears the entity memory at drawing load: no last text, the drawing's
-// current last entity remembered (null for an empty drawing).
+// Clears the entity memory at drawing load: no last text, no remembered
+// line, the drawing's current last entity remembered (null for an empty
+// drawing).
 void reset_dtext_memory();
 
 #endif

@@ -17,6 +17,7 @@
 #include "host/owners.h"
 
 ads_name pending_line_entity = {0, 0};
+ads_name pending_line_above = {0, 0};
 
 namespace {
 
@@ -159,15 +160,25 @@ void copy_point(ads_point dst, const ads_point src)
     dst[Z] = src[Z];
 }
 
+// A point from one coordinate system to another (ADS_WCS, ADS_UCS); the
+// point unchanged when the host cannot transform it.
+void transform_point(const ads_point point, int from_system, int to_system, ads_point result)
+{
+    resbuf from{}, to{};
+    from.restype = RTSHORT;
+    from.resval.rint = static_cast<short>(from_system);
+    to.restype = RTSHORT;
+    to.resval.rint = static_cast<short>(to_system);
+    if (ads_trans(point, &from, &to, 0, result) != RTNORM)
+        copy_point(result, point);
+}
+
 // Moves the place of the next line to point (current UCS): start_point, or
 // the list's first point.  A two-point list moves its second point with the
 // first, so that the line keeps its direction and length.
 void move_next_line_to(const ads_point point, resbuf *list)
 {
-    if (!list) {
-        copy_point(start_point, point);
-        return;
-    }
+    copy_point(start_point, point);
     resbuf *first = first_of_type(list, RTPOINT);
     if (!first)
         return;
@@ -179,36 +190,18 @@ void move_next_line_to(const ads_point point, resbuf *list)
     copy_point(first->resval.rpoint, point);
 }
 
-// The place of a deleted line, for the line that will be made instead: its
-// insertion point, or for a justified line the point its justification
-// was given (the alignment point; both points of Align and Fit).
-void keep_place_of(const Line &line, resbuf *list)
+// A host command the loop started that still waits for an answer would
+// take the user's keys, and the dispatcher's closing UNDO, as answers: it is
+// cancelled and the user told.  True when nothing was left waiting.
+bool host_command_finished()
 {
-    resbuf *insertion = find_group_code(line.data.get(), 10);
-    resbuf *alignment = find_group_code(line.data.get(), 11);
-    if (!insertion)
-        return;
-    ads_point first, second;
-    world_to_ucs(insertion->resval.rpoint, first);
-    if (!list) {
-        copy_point(start_point, first);
-        return;
-    }
-    resbuf *list_first = first_of_type(list, RTPOINT);
-    if (!list_first)
-        return;
-    if (!alignment) {
-        copy_point(list_first->resval.rpoint, first);
-        return;
-    }
-    world_to_ucs(alignment->resval.rpoint, second);
-    if (two_point_list(list)) {
-        copy_point(list_first->resval.rpoint, first);
-        if (resbuf *list_second = first_of_type(list_first->rbnext, RTPOINT))
-            copy_point(list_second->resval.rpoint, second);
-    } else {
-        copy_point(list_first->resval.rpoint, second);
-    }
+    resbuf active{};
+    if (ads_getvar("CMDACTIVE", &active) != RTNORM || active.restype != RTSHORT ||
+        active.resval.rint == 0)
+        return true;
+    ads_command(0);
+    ads_printf("%s", text_cancelled_message);
+    return false;
 }
 
 // A host command that answers its first prompt with an empty string (the
@@ -216,12 +209,113 @@ void keep_place_of(const Line &line, resbuf *list)
 // is given.
 int command_with_enter(const char *command, const char *text)
 {
-    if (text)
-        return ads_command(RTSTR, command, RTSTR, "", RTSTR, text, 0);
-    return ads_command(RTSTR, command, RTSTR, "", 0);
+    int code = text ? ads_command(RTSTR, command, RTSTR, "", RTSTR, text, 0)
+                    : ads_command(RTSTR, command, RTSTR, "", 0);
+    return host_command_finished() ? code : RTERROR;
 }
 
 int explicit_mode() { return style_height > 0 ? place_with_style_height : place_with_height; }
+
+// Whether the style the host's TEXT works in (TEXTSTYLE) fixes the height,
+// so that TEXT asks none.
+bool text_style_fixes_height()
+{
+    resbuf name{};
+    if (ads_getvar("TEXTSTYLE", &name) != RTNORM || name.restype != RTSTR)
+        return false;
+    ListOwner style(name.resval.rstring ? ads_tblsearch("STYLE", name.resval.rstring, 0) : nullptr);
+    acad_free(name.resval.rstring);
+    resbuf *height = find_group_code(style.get(), 40);
+    return height && height->resval.rreal > 0.0;
+}
+
+// The point a line's place is given by: the alignment point of a justified
+// line, the start of a left-aligned, aligned or fitted one (world).
+const resbuf *anchor_of(resbuf *data)
+{
+    resbuf *h = find_group_code(data, 72);
+    resbuf *v = find_group_code(data, 73);
+    int horizontal = h ? h->resval.rint : 0;
+    int vertical = v ? v->resval.rint : 0;
+    bool justified = (horizontal != 0 || vertical != 0) && horizontal != 3 && horizontal != 5;
+    resbuf *alignment = find_group_code(data, 11);
+    return justified && alignment ? alignment : find_group_code(data, 10);
+}
+
+// A new line that is the model line (a line's data list, changed here) in
+// everything but its text, which is the cursor, and its style, which is the
+// one typed in; moved by offset (world).  The host's TEXT makes a line at
+// the model's place, which then takes the model's data.  True when the new
+// line holds it.
+bool make_line_like(resbuf *model, const ads_point offset)
+{
+    resbuf *insertion = find_group_code(model, 10);
+    resbuf *height = find_group_code(model, 40);
+    if (!insertion)
+        return false;
+    ads_point world, at;
+    for (int i = 0; i < 3; ++i)
+        world[i] = insertion->resval.rpoint[i] + offset[i];
+    world_to_ucs(world, at);
+    ads_name before = {0, 0};
+    if (ads_entlast(before) != RTNORM)
+        clear_name(before);
+    const char cursor[2] = {cursor_char(), '\0'};
+    // What TEXT makes here is rewritten below; it only has to finish, so it
+    // is asked for a height only when its style has none.
+    if (text_style_fixes_height())
+        ads_command(RTSTR, "_.TEXT", RTPOINT, at, RTSTR, rotation_text, RTSTR, cursor, 0);
+    else
+        ads_command(RTSTR, "_.TEXT", RTPOINT, at, RTREAL,
+                    height && height->resval.rreal > 0.0 ? height->resval.rreal : 1.0, RTSTR,
+                    rotation_text, RTSTR, cursor, 0);
+    ads_name line;
+    if (!host_command_finished() || ads_entlast(line) != RTNORM || same_entity(line, before))
+        return false;
+    ListOwner made(ads_entget(line));
+    if (!made)
+        return false;
+    bool written = true;
+    for (resbuf *group = model; group && written; group = group->rbnext) {
+        switch (group->restype) {
+        case -1: copy_name(group->resval.rlname, line); break;
+        case 1: written = replace_string(group, cursor); break;
+        case 5:
+            if (resbuf *handle = find_group_code(made.get(), 5))
+                written = replace_string(group, handle->resval.rstring);
+            break;
+        case 7: written = replace_string(group, current_text_style); break;
+        case 10:
+        case 11:
+            for (int i = 0; i < 3; ++i)
+                group->resval.rpoint[i] += offset[i];
+            break;
+        }
+    }
+    if (written && ads_entmod(model) == RTNORM)
+        return true;
+    // A line left in TEXT's own style could hold Arabic in a Latin font.
+    ads_entdel(line);
+    return false;
+}
+
+// A new line below a text, where the host's TEXT puts the line below its
+// last text: a copy of the text made with TEXT is that last text, and goes
+// again once the line is made.
+bool make_line_below(resbuf *text)
+{
+    const ads_point here = {0.0, 0.0, 0.0};
+    if (!make_line_like(text, here))
+        return false;
+    ads_name copy;
+    ads_entlast(copy);
+    const char cursor[2] = {cursor_char(), '\0'};
+    bool made = command_with_enter("_.TEXT", cursor) == RTNORM;
+    ads_name line;
+    made = made && ads_entlast(line) == RTNORM && !same_entity(line, copy);
+    ads_entdel(copy);
+    return made;
+}
 
 // The host's own DTEXT with the answers collected so far; the user types
 // the rest there.
@@ -234,77 +328,79 @@ int hand_over(int mode, resbuf *justify_args)
         return ads_command(RTSTR, "_.DTEXT", RTPOINT, start_point, RTREAL, text_height, RTSTR,
                            rotation_text, 0);
     case place_below_last:
-        return command_with_enter("_.DTEXT", nullptr);
+        return ads_command(RTSTR, "_.DTEXT", RTSTR, "", 0);
     case place_justified:
         return justify_args ? ads_cmd(justify_args) : RTERROR;
     }
     return RTERROR;
 }
 
-// The first line continues where the last phase ended: the pending line is
-// brought back, a new line is made at its insertion point and given all of
-// its properties, and the pending line is deleted again.
-int continue_pending_line()
+// One typing phase: how its lines are placed, and what the lines it makes
+// are placed after.
+struct Phase {
+    int mode = place_with_height;
+    resbuf *justify_args = nullptr;
+    ads_name start = {0, 0};  // the drawing's last entity before the phase
+    // The line the current line was placed below; null when it was placed
+    // at a point.
+    ads_name line_above = {0, 0};
+    // The empty line Backspace removed: the next Enter makes its like.
+    ListOwner removed_line;
+
+    // A continued column: every line is placed like the text continued.
+    bool continued() const { return mode == place_below_last; }
+};
+
+// The first line of a continued column.  The empty line that ended the last
+// phase carries its place and properties, as long as it still belongs to
+// the text being continued; otherwise the line goes below that text.
+int continue_column(Phase &phase)
 {
     ads_name pending;
     copy_name(pending, pending_line_entity);
-    clear_name(pending_line_entity);
+    bool belongs = !is_null(pending) && same_entity(pending_line_above, last_text_entity);
+    forget_pending_line();
+    copy_name(phase.line_above, last_text_entity);
     // Only a line that is still deleted is ours to bring back: one that an
     // undo has restored, or a name that no longer resolves, is left alone.
-    ListOwner live(ads_entget(pending));
-    bool restored = !live && ads_entdel(pending) == RTNORM;
-    ListOwner data(restored ? ads_entget(pending) : nullptr);
-    resbuf *insertion = find_group_code(data.get(), 10);
-    if (!insertion) {
-        if (restored)
+    if (belongs && !ListOwner(ads_entget(pending)) && ads_entdel(pending) == RTNORM) {
+        ListOwner data(ads_entget(pending));
+        resbuf *insertion = find_group_code(data.get(), 10);
+        if (!insertion) {
             ads_entdel(pending);
-        ads_printf("Cannot align text.  Select new insertion point.");
-        return RTERROR;
-    }
-    world_to_ucs(insertion->resval.rpoint, start_point);
-    style_height = style_fixed_height(current_text_style);
-    const char cursor[2] = {cursor_char(), '\0'};
-    place_text_line(explicit_mode(), cursor, nullptr);
-
-    ads_name line;
-    ListOwner line_data;
-    if (ads_entlast(line) == RTNORM && !same_entity(line, pending))
-        line_data.reset(ads_entget(line));
-    if (!line_data) {
+            ads_printf("Cannot align text.  Select new insertion point.");
+            return RTERROR;
+        }
+        world_to_ucs(insertion->resval.rpoint, start_point);
+        style_height = style_fixed_height(current_text_style);
+        const ads_point here = {0.0, 0.0, 0.0};
+        bool made = make_line_like(data.get(), here);
         ads_entdel(pending);
-        return RTERROR;
+        return made ? RTNORM : RTERROR;
     }
-    resbuf *name = find_group_code(data.get(), -1);
-    resbuf *handle = find_group_code(data.get(), 5);
-    resbuf *line_handle = find_group_code(line_data.get(), 5);
-    resbuf *text = find_group_code(data.get(), 1);
-    if (name)
-        copy_name(name->resval.rlname, line);
-    bool written = true;
-    if (handle && line_handle)
-        written = replace_string(handle, line_handle->resval.rstring);
-    if (written && text)
-        written = replace_string(text, cursor);
-    if (written && name)
-        ads_entmod(data.get());
-    ads_entdel(pending);
-    return RTNORM;
+    ListOwner text(ads_entget(last_text_entity));
+    return text && make_line_below(text.get()) ? RTNORM : RTERROR;
+}
+
+// The phase's first line, holding the cursor.
+int open_first_line(Phase &phase)
+{
+    if (phase.continued())
+        return continue_column(phase);
+    const char cursor[2] = {cursor_char(), '\0'};
+    return place_text_line(phase.mode, cursor, phase.justify_args);
 }
 
 // A key of code 32 or more other than 127.
-void type_character(char ch, int mode, resbuf *justify_args, const ads_name phase_start)
+void type_character(char ch, Phase &phase)
 {
-    LineBuffer buffer;
-    if (no_line_yet(phase_start)) {
-        const char typed[2] = {ch, '\0'};
-        fill_line_buffer(buffer, typed);
-        echo_line(buffer.bytes, 2);
-        to_drawing_text(buffer.text());
-        append_cursor(buffer);
-        place_text_line(mode, buffer.text(), justify_args);
-        return;
+    if (no_line_yet(phase.start)) {
+        if (open_first_line(phase) != RTNORM)
+            return;
+        echo_line(typing_prompt, 2);
     }
     Line line;
+    LineBuffer buffer;
     if (!read_current_line(line) || !fill_line_buffer(buffer, line.text))
         return;
     to_windows_text(buffer.text());
@@ -322,9 +418,9 @@ void type_character(char ch, int mode, resbuf *justify_args, const ads_name phas
     write_line_text(line, buffer.text());
 }
 
-void backspace(resbuf *justify_args, const ads_name phase_start, int &resume_at_start_point)
+void backspace(Phase &phase)
 {
-    if (no_line_yet(phase_start))
+    if (no_line_yet(phase.start))
         return;
     Line line;
     LineBuffer buffer;
@@ -337,11 +433,13 @@ void backspace(resbuf *justify_args, const ads_name phase_start, int &resume_at_
     if (length > 0) {
         buffer.text()[length - 1] = '\0';
     } else {
-        if (is_first_line_of_phase(phase_start, line.name))
+        if (is_first_line_of_phase(phase.start, line.name))
             return;
-        keep_place_of(line, justify_args);
-        resume_at_start_point = 1;
+        if (resbuf *insertion = find_group_code(line.data.get(), 10))
+            world_to_ucs(insertion->resval.rpoint, start_point);
         ads_entdel(line.name);
+        phase.removed_line = std::move(line.data);
+        clear_name(phase.line_above);  // not known for the line above
         ads_printf("\n*Deleted*\n");
         // The line above is now the last one; it was closed without cursor.
         ads_name last;
@@ -362,9 +460,9 @@ void backspace(resbuf *justify_args, const ads_name phase_start, int &resume_at_
 }
 
 // True when the phase ends.
-bool enter(resbuf *justify_args, const ads_name phase_start, int &resume_at_start_point)
+bool enter(Phase &phase)
 {
-    if (no_line_yet(phase_start))
+    if (no_line_yet(phase.start))
         return true;
     Line line;
     if (!read_current_line(line))
@@ -372,41 +470,63 @@ bool enter(resbuf *justify_args, const ads_name phase_start, int &resume_at_star
     if (line.text[0] == '\0') {
         ads_entdel(line.name);
         copy_name(pending_line_entity, line.name);
+        copy_name(pending_line_above, phase.line_above);
         return true;
     }
     write_line_text(line, line.text);
-    const char cursor[2] = {cursor_char(), '\0'};
-    place_text_line(resume_at_start_point ? explicit_mode() : place_below_last, cursor,
-                    justify_args);
-    resume_at_start_point = 0;
+    // The next line goes where the line Backspace removed was, or below.
+    if (phase.removed_line) {
+        const ads_point here = {0.0, 0.0, 0.0};
+        make_line_like(phase.removed_line.get(), here);
+        phase.removed_line.reset();
+    } else {
+        const char cursor[2] = {cursor_char(), '\0'};
+        place_text_line(place_below_last, cursor, phase.justify_args);
+    }
+    copy_name(phase.line_above, line.name);
     echo_line(typing_prompt, 2);
     return false;
 }
 
-void pick(const ads_point point, resbuf *justify_args, const ads_name phase_start,
-          int &resume_at_start_point)
+// The current line is closed (kept when it holds text) and a new one opened
+// at the point: the current line's like, moved there, or, before the first
+// line of the phase, a line placed as the phase places its lines.
+void pick(const ads_point point, Phase &phase)
 {
     ads_name last;
     if (ads_entlast(last) != RTNORM)
         return;
-    // Before the first line exists the last entity is not one of ours and
-    // is left as it is; the pick only places the first line.
-    if (!no_line_yet(phase_start)) {
-        Line line;
+    Line line;
+    ListOwner continued_text;
+    resbuf *model = nullptr;
+    if (!no_line_yet(phase.start)) {
         if (!read_current_line(line))
             return;
-        move_next_line_to(point, justify_args);
         if (line.text[0] != '\0')
             write_line_text(line, line.text);
         else
             ads_entdel(line.name);
-    } else {
-        move_next_line_to(point, justify_args);
+        model = line.data.get();
+    } else if (phase.continued()) {
+        continued_text.reset(ads_entget(last_text_entity));
+        model = continued_text.get();
     }
-    const char cursor[2] = {cursor_char(), '\0'};
-    place_text_line(explicit_mode(), cursor, justify_args);
+    copy_point(start_point, point);
+    const resbuf *anchor = anchor_of(model);
+    if (anchor) {
+        ads_point world, offset;
+        transform_point(point, ADS_UCS, ADS_WCS, world);
+        for (int i = 0; i < 3; ++i)
+            offset[i] = world[i] - anchor->resval.rpoint[i];
+        make_line_like(model, offset);
+    } else {
+        move_next_line_to(point, phase.justify_args);
+        const char cursor[2] = {cursor_char(), '\0'};
+        place_text_line(explicit_mode(), cursor, phase.justify_args);
+    }
     echo_line(typing_prompt, 2);
-    resume_at_start_point = 0;
+    clear_name(phase.line_above);
+    phase.removed_line.reset();
 }
 
 // Esc: every line of the phase goes.  The names are collected first, since
@@ -428,49 +548,47 @@ void delete_phase(const ads_name phase_start)
 
 int own_typing(int mode, resbuf *justify_args)
 {
-    ads_name saved_pending;
+    ads_name saved_pending, saved_above;
     copy_name(saved_pending, pending_line_entity);
+    copy_name(saved_above, pending_line_above);
     keyboard_switch_suppressed = true;
     if (resbuf *command = first_of_type(justify_args, RTSTR);
         command && command->resval.rstring && std::strlen(command->resval.rstring) >= 6)
         std::strcpy(command->resval.rstring, "_.TEXT");
 
-    ads_name phase_start = {0, 0};
-    if (ads_entlast(phase_start) != RTNORM)
-        clear_name(phase_start);
+    Phase phase;
+    phase.mode = mode;
+    phase.justify_args = justify_args;
+    if (ads_entlast(phase.start) != RTNORM)
+        clear_name(phase.start);
     echo_line(typing_prompt, 2);
 
-    const char cursor[2] = {cursor_char(), '\0'};
-    if (mode == place_below_last && !is_null(pending_line_entity)) {
-        if (continue_pending_line() != RTNORM)
-            return RTERROR;
-    } else {
-        place_text_line(mode, cursor, justify_args);
-    }
+    if (open_first_line(phase) != RTNORM && phase.continued())
+        return RTERROR;
 
-    int resume_at_start_point = 0;
     for (;;) {
         resbuf event{};
         int type = 0;
         if (ads_grread(grread_flags, &type, &event) != RTNORM) {
-            delete_phase(phase_start);
+            delete_phase(phase.start);
             copy_name(pending_line_entity, saved_pending);
+            copy_name(pending_line_above, saved_above);
             return RTNORM;
         }
         if (type == 3) {
-            pick(event.resval.rpoint, justify_args, phase_start, resume_at_start_point);
+            pick(event.resval.rpoint, phase);
             continue;
         }
         if (type != 2)
             continue;
         int code = event.resval.rint & 0xFF;
         if (code == key_enter || code == key_line_feed) {
-            if (enter(justify_args, phase_start, resume_at_start_point))
+            if (enter(phase))
                 return RTNORM;
         } else if (code == key_backspace) {
-            backspace(justify_args, phase_start, resume_at_start_point);
+            backspace(phase);
         } else if (code >= 32 && code != key_delete) {
-            type_character(static_cast<char>(code), mode, justify_args, phase_start);
+            type_character(static_cast<char>(code), phase);
         }
     }
 }
@@ -489,24 +607,36 @@ int place_text_line(int mode, const char *text, resbuf *justify_args)
     if (justify_args && mode != place_below_last)
         mode = place_justified;
     switch (mode) {
-    case place_with_style_height:
-        return ads_command(RTSTR, "_.TEXT", RTPOINT, start_point, RTSTR, rotation_text, RTSTR,
-                           text, 0);
-    case place_with_height:
-        return ads_command(RTSTR, "_.TEXT", RTPOINT, start_point, RTREAL, text_height, RTSTR,
-                           rotation_text, RTSTR, text, 0);
+    case place_with_style_height: {
+        int code = ads_command(RTSTR, "_.TEXT", RTPOINT, start_point, RTSTR, rotation_text,
+                               RTSTR, text, 0);
+        return host_command_finished() ? code : RTERROR;
+    }
+    case place_with_height: {
+        int code = ads_command(RTSTR, "_.TEXT", RTPOINT, start_point, RTREAL, text_height,
+                               RTSTR, rotation_text, RTSTR, text, 0);
+        return host_command_finished() ? code : RTERROR;
+    }
     case place_below_last:
         return command_with_enter("_.TEXT", text);
     case place_justified: {
         if (!justify_args)
             return RTERROR;
+        // The list leaves TEXT asking for the text, which the second call
+        // gives.
         int code = ads_cmd(justify_args);
-        if (code != RTNORM)
-            return code;
-        return ads_command(RTSTR, text, 0);
+        if (code == RTNORM)
+            code = ads_command(RTSTR, text, 0);
+        return host_command_finished() ? code : RTERROR;
     }
     }
     return RTERROR;
+}
+
+void forget_pending_line()
+{
+    clear_name(pending_line_entity);
+    clear_name(pending_line_above);
 }
 
 void echo_line(const char *text, int kind)
@@ -531,11 +661,5 @@ bool is_first_line_of_phase(const ads_name phase_start, const ads_name line)
 
 void world_to_ucs(const ads_point world, ads_point ucs)
 {
-    resbuf from{}, to{};
-    from.restype = RTSHORT;
-    from.resval.rint = ADS_WCS;
-    to.restype = RTSHORT;
-    to.resval.rint = ADS_UCS;
-    if (ads_trans(world, &from, &to, 0, ucs) != RTNORM)
-        copy_point(ucs, world);
+    transform_point(world, ADS_WCS, ADS_UCS, ucs);
 }

@@ -21,9 +21,20 @@ constexpr std::size_t max_line_chars = (line_buffer_size - (sizeof typing_prompt
 // Shown when a key is refused because the line is full.
 constexpr const char line_full_message[] = "\nQALAMIX: The line is full.";
 
+// Shown when a host command the loop started did not finish: it has been
+// cancelled, so that no key of the user's goes to it.
+constexpr const char text_cancelled_message[] =
+    "\nQALAMIX: The host's TEXT command could not place the line and was cancelled.";
+
 // The deleted empty line that ended the last typing phase; it carries the
 // place and properties of the next line.  Null when there is none.
 extern ads_name pending_line_entity;
+// The line pending_line_entity was placed below, null when it was placed at
+// a point: the remembered line serves only a continuation of that text.
+extern ads_name pending_line_above;
+
+// Forgets the remembered line (a drawing is loaded).
+void forget_pending_line();
 
 // Types lines with the placement mode (place_* of dtext_state.h) and, for
 // place_justified, the justification's command list (it begins with the
@@ -31,6 +42,8 @@ extern ads_name pending_line_entity;
 int type_text_lines(int mode, resbuf *justify_args);
 
 // Makes one TEXT line holding text with one complete host TEXT command.
+// RTERROR when the command did not finish: then it has been cancelled and
+// the user told so.
 int place_text_line(int mode, const char *text, resbuf *justify_args);
 
 // kind 1: text as it is; 2: on a new line; 3: two lines of the prompt alone,

@@ -83,8 +83,12 @@ bool write_about_file()
     return written;
 }
 
-// The read-me, one list entry per line; a line longer than 79 characters
-// continues in the next entries.
+// The read-me, one list entry per line.  A line longer than 79 characters
+// continues in the next entries; a line of exactly 79 gives one.  A line
+// ends at its line feed, a carriage return before it dropped; NUL bytes,
+// which no entry can hold, are left out.  The file is read byte by byte, so
+// that neither kind of line end nor a NUL can be taken for a line of its
+// own.
 void list_read_me(ads_hdlg dialog)
 {
     ads_start_list(dialog, "7", LIST_NEW, 0);
@@ -95,24 +99,37 @@ void list_read_me(ads_hdlg dialog)
         ads_end_list();
         return;
     }
-    char line[80];
-    bool line_continues = false;
-    while (std::fgets(line, sizeof line, file)) {
-        char *end = std::strchr(line, '\n');
-        bool complete = end != nullptr;
-        // A line of exactly 79 characters leaves only its line feed for the
-        // next read; that is the line's end, not an empty line.
-        if (line_continues && end == line) {
-            line_continues = false;
+    char entry[80];
+    std::size_t length = 0;
+    bool carriage_return = false;  // held back until the next byte shows its use
+    auto add_character = [&](char c) {
+        if (length == sizeof entry - 1) {
+            // The line goes on past 79 characters: the next entry takes it.
+            entry[length] = '\0';
+            ads_add_list(entry);
+            length = 0;
+        }
+        entry[length++] = c;
+    };
+    for (int c; (c = std::getc(file)) != EOF;) {
+        if (c == '\n') {
+            entry[length] = '\0';
+            ads_add_list(entry);
+            length = 0;
+            carriage_return = false;
             continue;
         }
-        if (end)
-            *end = '\0';
-        std::size_t length = std::strlen(line);
-        if (length > 0 && line[length - 1] == '\r')
-            line[length - 1] = '\0';
-        ads_add_list(line);
-        line_continues = !complete;
+        if (carriage_return)
+            add_character('\r');
+        carriage_return = c == '\r';
+        if (c != '\r' && c != '\0')
+            add_character(static_cast<char>(c));
+    }
+    if (carriage_return)
+        add_character('\r');
+    if (length > 0) {
+        entry[length] = '\0';
+        ads_add_list(entry);
     }
     std::fclose(file);
     ads_end_list();

@@ -93,6 +93,12 @@ int dispatch_command()
     }
 
     if (drawing_command) {
+        // A host command left waiting (started by an expression typed at one
+        // of the handler's prompts, say) would take the UNDO calls below as
+        // its answers: it is cancelled first.
+        if ((opens_undo_group(undoctl) || automatic_undo(undoctl))
+            && read_short_variable("CMDACTIVE") > 0)
+            ads_command(0);
         if (opens_undo_group(undoctl)
             && ads_command(RTSTR, "_.UNDO", RTSTR, "_e", RTNONE) != RTNORM)
             ads_command(RTNONE);

@@ -60,6 +60,9 @@ void load_dialog_file()
 void start_up(void *packet)
 {
     acrxUnlockApplication(packet);
+    // Every start-up checks afresh: the user who followed the advice below
+    // and fixed the error gets a working application from the reload.
+    app_enabled = 1;
     if (GetSystemMetrics(SM_MIDEASTENABLED) == 0) {
         ads_alert("QALAMIX ONLY runs on MS-Windows with Arabic Support.");
         app_enabled = 0;

@@ -135,7 +135,8 @@ int ads_getorient(const ads_point pt, const char *prompt, ads_real *result);
 int ads_getinput(char *str);
 int ads_grread(int track, int *type, struct resbuf *result);
 
-/* Commands, variables, files, lists. */
+/* Commands, variables, files, lists.  ads_command(0) and ads_cmd(NULL),
+   a call with no arguments, cancel the active command. */
 int ads_command(int rtype, ...);
 int ads_cmd(const struct resbuf *rbp);
 int ads_queueexpr(const char *expr);

@@ -326,23 +326,38 @@ TEST_F(CommandTest, TheLastTextIsHighlightedOnlyWhileTheCommandAsks)
 TEST_F(CommandTest, EveryFailedAllocationIsSurvivedWithoutLeaks)
 {
     // A justified run takes every kind of host memory the command uses:
-    // lists, strings, the engine's work buffers.
-    const std::vector<std::string> script = join({"TR", "2,2", "0.5", "0"}, type_ab);
-    feed(script);
-    cad::alloc_reset();
-    dtext_command();
-    long attempts = cad::alloc_attempts();
-    ASSERT_GT(attempts, 0);
+    // lists, strings, the engine's work buffers; a continued column the
+    // copies of the continued text's properties.
+    const std::vector<std::string> justified = join({"TR", "2,2", "0.5", "0"}, type_ab);
+    const std::vector<std::string> continued = {"", "::keys cd", "::key Enter", "::key Backspace",
+                                                "::key Enter", "::pick 5,5", "::keys e",
+                                                "::key Enter", "::key Enter"};
     bool list_refused = false;
-    for (long n = 1; n <= attempts; ++n) {
-        SCOPED_TRACE(n);
+    for (const auto *script : {&justified, &continued}) {
+        auto prepare = [&] {
+            if (script == &continued) {
+                dtext(join({"1,1", "0.5", "0"}, type_ab));
+                shown();
+            }
+            feed(*script);
+        };
         SetUp();
-        feed(script);
-        cad::alloc_fail_nth(n);
-        dtext_command();
+        prepare();
         cad::alloc_reset();
-        list_refused = list_refused || contains(shown(), "QALAMIX: cannot build list.");
+        dtext_command();
+        long attempts = cad::alloc_attempts();
         TearDown();
+        ASSERT_GT(attempts, 0);
+        for (long n = 1; n <= attempts; ++n) {
+            SCOPED_TRACE(n);
+            SetUp();
+            prepare();
+            cad::alloc_fail_nth(n);
+            dtext_command();
+            cad::alloc_reset();
+            list_refused = list_refused || contains(shown(), "QALAMIX: cannot build list.");
+            TearDown();
+        }
     }
     EXPECT_TRUE(list_refused);
 }

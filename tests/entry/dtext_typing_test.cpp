@@ -250,19 +250,96 @@ TEST_F(TypingTest, AFullLineRefusesTheNextKey)
     EXPECT_EQ(out.substr(message + sizeof line_full_message - 1, 7), "\nText: ");
 }
 
+// A remembered line that something else (an undo) has brought back is not
+// DTEXT's any more: it is left as it is and the line goes below the text.
 TEST_F(TypingTest, ARememberedLineBroughtBackByOthersIsLeftAlone)
 {
     dtext({"1,1", "0.5", "0", "::keys ab", "::key Enter", "::key Enter"});
-    // Something (an undo) brings the deleted line back before DTEXT does.
-    ASSERT_EQ(ads_entdel(pending_line_entity), RTNORM);
-    std::size_t before = lines().size();
-    dtext({""});
-    EXPECT_NE(shown().find("Cannot align text.  Select new insertion point."), std::string::npos);
-    EXPECT_EQ(lines().size(), before);  // nothing deleted, nothing made
-    EXPECT_EQ(pending_line_entity[0], 0);
-    // The next Enter continues below the last line instead.
+    ads_name pending = {pending_line_entity[0], pending_line_entity[1]};
+    ASSERT_EQ(ads_entdel(pending), RTNORM);
+    shown();
     dtext({"", "::keys cd", "::key Enter", "::key Enter"});
-    EXPECT_EQ(texts().back(), "cd");
+    EXPECT_EQ(shown().find("Cannot align text."), std::string::npos);
+    EXPECT_TRUE(ListOwner(ads_entget(pending))) << "the restored line was deleted";
+    std::vector<TextLine> made = lines();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[2].text, "cd");
+    EXPECT_DOUBLE_EQ(made[2].x, 1.0);
+    EXPECT_DOUBLE_EQ(made[2].y, made[1].y);  // where the restored line stands
+}
+
+// The remembered line serves only the text it was placed below.  A DTEXT
+// given up with Esc makes the drawing's last text, here one the host's TEXT
+// made, the one continued: the line goes below it, not to the old place.
+// (The host's TEXT itself remembers the line Esc removed and could not
+// continue below it.)
+TEST_F(TypingTest, TheRememberedLineServesOnlyTheTextItWasPlacedBelow)
+{
+    dtext({"1,1", "0.5", "0", "::keys ab", "::key Enter", "::keys a2", "::key Enter",
+           "::key Enter"});
+    ads_point at = {5, 8, 0};
+    ads_command(RTSTR, "_.TEXT", RTPOINT, at, RTREAL, 0.5, RTSTR, "0", RTSTR, "host", 0);
+    dtext({"3,3", "", "", "::keys x", "::key Esc"});
+    dtext({"", "::keys cd", "::key Enter", "::key Enter"});
+    std::vector<TextLine> made = lines();
+    ASSERT_EQ(made.size(), 4u);
+    EXPECT_EQ(made[3].text, "cd");
+    EXPECT_DOUBLE_EQ(made[3].x, 5.0);
+    EXPECT_NEAR(8.0 - made[3].y, made[0].y - made[1].y, 1e-9);  // one line below
+    EXPECT_EQ(cad::var_short("CMDACTIVE"), 0);
+}
+
+// A column continued with Enter at the first prompt: every line, the one
+// Enter makes after Backspace and the one a pick opens too, takes the
+// continued text's style, height, rotation and justification, whatever
+// TEXTSTYLE and the last height and rotation typed are.
+TEST_F(TypingTest, EveryLineOfAContinuedColumnIsLikeTheTextContinued)
+{
+    dtext({"TR", "4,4", "0.5", "0", "::keys ab", "::key Enter", "::key Enter"});
+    // Since then: another style, and a height and rotation typed in a DTEXT
+    // given up.
+    cad::set_var_string("TEXTSTYLE", "LATIN");
+    dtext({"1,1", "2", "45", "::cancel"});
+    dtext({"", "::keys cd", "::key Enter", "::key Backspace", "::key Enter", "::keys ef",
+           "::pick 8,1", "::keys بت", "::key Enter", "::key Enter"});
+    std::vector<TextLine> made = lines();
+    ASSERT_EQ(made.size(), 4u);
+    const std::vector<std::string> want = {"ab", "cd", "ef", drawing("بت")};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(made[i].text, want[i]);
+        EXPECT_EQ(made[i].style, "ARAB");
+        EXPECT_DOUBLE_EQ(made[i].height, 0.5);
+        EXPECT_DOUBLE_EQ(made[i].rotation, 0.0);
+        EXPECT_EQ(made[i].h, 2);
+        EXPECT_EQ(made[i].v, 3);
+    }
+    // One line spacing apart down the column, the picked line at the pick.
+    double spacing = made[0].ay - made[1].ay;
+    EXPECT_GT(spacing, 0.0);
+    EXPECT_DOUBLE_EQ(made[1].ax, 4.0);
+    EXPECT_DOUBLE_EQ(made[2].ax, 4.0);
+    EXPECT_NEAR(made[1].ay - made[2].ay, spacing, 1e-9);
+    EXPECT_DOUBLE_EQ(made[3].ax, 8.0);
+    EXPECT_DOUBLE_EQ(made[3].ay, 1.0);
+    EXPECT_EQ(cad::var_string("TEXTSTYLE"), "LATIN");
+}
+
+// A line the host's TEXT cannot place (the text it would continue below is
+// gone) leaves no TEXT waiting to take the user's keys as its answers.
+TEST_F(TypingTest, APlacementTheHostLeavesWaitingIsCancelled)
+{
+    ads_point at = {1, 1, 0};
+    ads_command(RTSTR, "_.TEXT", RTPOINT, at, RTREAL, 0.5, RTSTR, "0", RTSTR, "gone", 0);
+    ads_name gone;
+    ASSERT_EQ(ads_entlast(gone), RTNORM);
+    ads_entdel(gone);
+    shown();
+    EXPECT_EQ(place_text_line(place_below_last, "x", nullptr), RTERROR);
+    EXPECT_EQ(cad::var_short("CMDACTIVE"), 0);
+    std::string out = shown();
+    EXPECT_NE(out.find(std::string("*Cancel*") + text_cancelled_message), std::string::npos) << out;
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(TypingTest, ALatinOnlyStyleHandsOverToTheHostsDtext)

@@ -7,6 +7,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using cad::DialogAction;
 using cad::InputEvent;
 
@@ -20,6 +21,27 @@ protected:
         return run_events({InputEvent::line("QXABOUT"), InputEvent::dialog(DialogAction::Snapshot),
                            InputEvent::dialog(DialogAction::Click, "accept")});
     }
+    // A value of a snapshot, quotes and escapes undone.
+    static std::string unquoted(const std::string &quoted)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < quoted.size(); ++i) {
+            if (quoted[i] != '\\' || i + 1 == quoted.size()) {
+                text += quoted[i];
+                continue;
+            }
+            char kind = quoted[++i];
+            if (kind == 'n')
+                text += '\n';
+            else if (kind == 't')
+                text += '\t';
+            else if (kind == 'x' && i + 2 < quoted.size())
+                text += static_cast<char>(std::stoi(quoted.substr(i + 1, 2), nullptr, 16)), i += 2;
+            else
+                text += kind;
+        }
+        return text;
+    }
     // The rows of the read-me list in a snapshot.
     static std::vector<std::string> read_me_rows(const std::string &out)
     {
@@ -31,7 +53,7 @@ protected:
         while (line != std::string::npos && out.compare(line, 7, "\n  row ") == 0) {
             std::size_t quote = out.find('"', line);
             std::size_t end = out.find('\n', line + 1);
-            rows.push_back(out.substr(quote + 1, end - quote - 2));
+            rows.push_back(unquoted(out.substr(quote + 1, end - quote - 2)));
             line = end;
         }
         return rows;
@@ -56,6 +78,44 @@ TEST_F(AboutBoxTest, ShowsTheProductTextsAndTheReadMe)
                                         std::string(79, 'y'), "", "last"}));
     EXPECT_EQ(out.find("[alert]"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(current_ / about_file));
+}
+
+// The same read-me gives the same entries whatever its line ends; a NUL
+// byte is left out of its entry and takes nothing with it.
+TEST_F(AboutBoxTest, LineEndsAndNulBytesMakeNoEntriesOfTheirOwn)
+{
+    const std::vector<std::string> expected = {"a", std::string(79, 'y'), "", std::string(79, 'z'),
+                                               "w", "", "b\rc", "end"};
+    struct Case {
+        const char *name;
+        std::string read_me;
+        std::vector<std::string> rows;
+    };
+    const std::string y79(79, 'y'), z80 = std::string(79, 'z') + "w";
+    const Case cases[] = {
+        {"LF", "a\n" + y79 + "\n\n" + z80 + "\n\nb\rc\nend", expected},
+        {"CRLF", "a\r\n" + y79 + "\r\n\r\n" + z80 + "\r\n\r\nb\rc\r\nend", expected},
+        {"NUL", "a\0b\n\nc\0\n"s, {"ab", "", "c"}},
+        {"NUL at 79", y79 + "\0\n\nlast\n"s, {y79, "", "last"}},
+    };
+    load();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(product_ / "README.QLX", std::ios::binary) << c.read_me;
+        EXPECT_EQ(read_me_rows(show_about()), c.rows);
+    }
+}
+
+// The product's own read-me is written in lines the box shows whole.
+TEST_F(AboutBoxTest, TheProductsReadMeShowsOneEntryPerLine)
+{
+    std::ifstream in(fs::path(QX_PRODUCT_DIR) / "README.QLX", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GT(lines.size(), 10u);
+    load();
+    EXPECT_EQ(read_me_rows(show_about()), lines);
 }
 
 TEST_F(AboutBoxTest, MissingReadMeListsOneEntry)

@@ -34,6 +34,19 @@ TEST_F(DispatchTest, DrawingCommandRunsInAGroupWithAutomaticUndoRestored)
     EXPECT_EQ(short_variable("UNDOCTL"), 5);
 }
 
+// A host command left waiting by an expression typed at the command's
+// prompt is cancelled before the group is closed: the UNDO calls reach UNDO.
+TEST_F(DispatchTest, ACommandLeftWaitingDoesNotEatTheClosingUndo)
+{
+    load();
+    std::string out = run_events({cad::InputEvent::line("DTEXT"),
+                                  cad::InputEvent::line("(command \"_.LINE\" \"0,0\")"),
+                                  cad::InputEvent::cancel()});
+    EXPECT_EQ(out.find("Invalid point."), std::string::npos) << out;
+    EXPECT_EQ(short_variable("CMDACTIVE"), 0);
+    EXPECT_EQ(short_variable("UNDOCTL"), 5);
+}
+
 // With a group already open (UNDOCTL 9) the command neither begins nor ends
 // one: the user's group stays open.
 TEST_F(DispatchTest, OpenGroupIsLeftAlone)

@@ -33,10 +33,36 @@ TEST_F(HelpTest, TopicsAndTheRangeRule)
     }
 }
 
-TEST_F(HelpTest, MissingTopicAndMissingFileAlert)
+// Every context the range rule lets through has its topic in the product's
+// help file: the product's own (contents, styles, dictionary, attributes)
+// and one for each command and function.
+TEST_F(HelpTest, EveryContextHasItsTopic)
 {
     load();
-    std::string out = run({"(QXHELP 16)"});  // in range, but the file has no topic 16
+    const char *const titles[17] = {
+        "Qalamix Help Index",          "Qalamix Help Contents",
+        "Text Styles",                 "Typing Text with DTEXT",
+        "Editing Text with DDEDIT",    "Paragraph Text with QXMTEXT",
+        "Bold Arabic Text with QXBOLDEN", "The Qalamix Toolbar (QXTBAR)",
+        "The About Box (QXABOUT)",     "QXHELP: this help",
+        "QX_CONV: converting text",    "Dictionary",
+        "IsCharArabic: testing text",  "Attributes",
+        "QX_SWITCH",                   "Arabic Attribute Tags (QX_TAG_INFO)",
+        "DDATTE_dia: attribute dialog for LISP",
+    };
+    for (int topic = 0; topic <= 16; ++topic) {
+        std::string out = run({"(QXHELP " + std::to_string(topic) + ")"});
+        EXPECT_NE(out.find(std::string("[help] ") + titles[topic] + "\n"), std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("[alert]"), std::string::npos) << out;
+    }
+}
+
+TEST_F(HelpTest, MissingTopicAndMissingFileAlert)
+{
+    make_product_folder({}, {{"QALAMIX.HLP", "#topic 1 Contents only\nNothing else.\n"}});
+    load();
+    std::string out = run({"(QXHELP 5)"});  // in range, but this file has no topic 5
     EXPECT_NE(out.find("[alert] WinHelp failed"), std::string::npos) << out;
     std::filesystem::remove(product_ / "QALAMIX.HLP");
     auto requests = win::help_requests().size();

@@ -206,6 +206,46 @@ INSTANTIATE_TEST_SUITE_P(
                         "[alert] Unload QALAMIX, fix the error, and then reload QALAMIX"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The user follows the advice: unloads, puts the dialog file back, reloads;
+// the application answers again, its toolbar loaded as at a first load.
+TEST_F(LifeCycleTest, UnloadFixAndReloadGivesAWorkingApplication)
+{
+    make_product_folder({"QALAMIX.DCL"});
+    std::string out = load();
+    ASSERT_NE(out.find("[alert] Unload QALAMIX, fix the error, and then reload QALAMIX"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(run({"QXHELP"}).find("[alert] QALAMIX Disabled!"), std::string::npos);
+    unload();
+    std::filesystem::copy_file(std::filesystem::path(QX_PRODUCT_DIR) / "QALAMIX.DCL",
+                               product_ / "QALAMIX.DCL");
+    out = load();
+    EXPECT_EQ(out.find("[alert]"), std::string::npos) << out;
+    EXPECT_NE(std::find(queued_.begin(), queued_.end(), "(command \"_.MENULOAD\" \"QXTBAR\")"),
+              queued_.end());
+    out = run({"QXHELP", "QXTBAR", "H"});
+    EXPECT_EQ(out.find("[alert]"), std::string::npos) << out;
+    EXPECT_NE(out.find("[help] Qalamix Help Contents"), std::string::npos) << out;
+    const cad::cmd::MenuGroup *group = cad::cmd::find_menu_group("QALAMIX");
+    ASSERT_TRUE(group && !group->toolbars.empty());
+    EXPECT_FALSE(group->toolbars[0].visible);
+}
+
+// An unload asked for from inside one of the application's own commands is
+// refused: the command's code is running.
+TEST_F(LifeCycleTest, NoUnloadFromInsideItsOwnCommand)
+{
+    load();
+    std::string out = run_events({InputEvent::line("DTEXT"),
+                                  InputEvent::line("(command \"_.ARXUNLOAD\" \"QALAMIX\")"),
+                                  InputEvent::cancel()});
+    EXPECT_NE(out.find("Cannot unload QALAMIX.ARX while one of its functions is running."),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(cad::arx::loaded_applications(), std::vector<std::string>{"QALAMIX.ARX"});
+    EXPECT_TRUE(invoked_by([&] { run({"QXHELP"}); }));
+}
+
 // The layout scan keeps the first layout of each kind; a missing kind keeps
 // its default.  The Arabic layout shows when QX_CONV reads back Arabic, the
 // Latin one after any command.

@@ -27,11 +27,15 @@ struct Module {
     void *handle = nullptr;
     EntryPoint entry = nullptr;
     bool unlocked = false;
+    int running = 0;  // messages being handled: its code is on the stack
 };
 
 std::vector<std::unique_ptr<Module>> modules;
 int next_id = 1;
 std::vector<std::string> log;
+// Modules that an unload could not take out of memory: loading one again
+// would hand back its old state, so the host refuses until it restarts.
+std::vector<std::string> still_mapped;
 
 std::string file_name(const std::string &path)
 {
@@ -54,11 +58,23 @@ const char *message_name(AcRx::AppMsgCode msg)
 int send(Module &m, AcRx::AppMsgCode msg)
 {
     log.push_back(file_name(m.path) + " " + message_name(msg));
-    int previous = lisp::defining_application();
-    lisp::set_defining_application(m.id);
-    int rc = m.entry(msg, &m);
-    lisp::set_defining_application(previous);
-    return rc;
+    // Restored however the message ends: an AutoLISP error raised by a
+    // host function the module called unwinds through it.
+    struct Running {
+        Module &m;
+        int previous = lisp::defining_application();
+        explicit Running(Module &mod) : m(mod)
+        {
+            ++m.running;
+            lisp::set_defining_application(m.id);
+        }
+        ~Running()
+        {
+            lisp::set_defining_application(previous);
+            --m.running;
+        }
+    } running(m);
+    return m.entry(msg, &m);
 }
 
 Module *find_module(int id)
@@ -77,12 +93,22 @@ void install_invoker()
     });
 }
 
-void close_module(Module &m)
+// Closes the module; false when the dynamic loader keeps it in memory all
+// the same (a module marked NODELETE, or one with STB_GNU_UNIQUE symbols,
+// which the C library never unmaps), so that its state would outlive it.
+bool close_module(Module &m)
 {
     lisp::remove_application(m.id);
-    if (m.handle)
-        dlclose(m.handle);
+    if (!m.handle)
+        return true;
+    dlclose(m.handle);
     m.handle = nullptr;
+    if (void *kept = dlopen(m.path.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+        dlclose(kept);
+        still_mapped.push_back(m.path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -94,6 +120,11 @@ bool load_application(const std::string &path, std::string *error)
             *error = file_name(path) + " is already loaded.";
             return false;
         }
+    }
+    if (std::find(still_mapped.begin(), still_mapped.end(), path) != still_mapped.end()) {
+        *error = "Cannot load " + file_name(path) +
+                 ": it stayed in memory after its unload; restart the host to load it again.";
+        return false;
     }
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -142,13 +173,26 @@ bool unload_application(const std::string &name, std::string *error)
         *error = name + " is not loaded.";
         return false;
     }
-    if (!(*it)->unlocked) {
-        *error = "Cannot unload " + file_name((*it)->path) + ": it is locked.";
+    Module &m = **it;
+    if (!m.unlocked) {
+        *error = "Cannot unload " + file_name(m.path) + ": it is locked.";
         return false;
     }
-    send(**it, AcRx::kUnloadAppMsg);
-    close_module(**it);
+    if (m.running) {
+        // Unmapping it now would pull the code from under the function
+        // that asked for the unload.
+        *error = "Cannot unload " + file_name(m.path) + " while one of its functions is running.";
+        return false;
+    }
+    send(m, AcRx::kUnloadAppMsg);
+    std::string path = m.path;
+    bool gone = close_module(m);
     modules.erase(it);
+    if (!gone) {
+        *error = file_name(path) +
+                 " was unloaded but stays in memory; restart the host to load it again.";
+        return false;
+    }
     return true;
 }
 

@@ -13,13 +13,17 @@ namespace cad::arx {
 
 // Loads a module and sends it kInitAppMsg, then kLoadDwgMsg for the drawing
 // that is open.  False with *error set when it cannot be opened, lacks an
-// entry point or speaks another interface version; then nothing stays
+// entry point, speaks another interface version or stayed in memory after
+// an unload (it would come back with its old state); then nothing stays
 // loaded.
 bool load_application(const std::string &path, std::string *error);
 
-// Sends kUnloadAppMsg and closes the module.  `name` is the module's path
-// or its file name, matched without regard to case.  False with *error when
-// it is not loaded or did not unlock itself.
+// Sends kUnloadAppMsg and closes the module, which leaves memory, so that
+// loading it again starts it afresh.  `name` is the module's path or its
+// file name, matched without regard to case.  False with *error when it is
+// not loaded, did not unlock itself or is running one of its functions (the
+// unload asked for from inside it); and when the dynamic loader keeps it in
+// memory after all (then it is unloaded, but not loaded again).
 bool unload_application(const std::string &name, std::string *error);
 
 // Every module gets kUnloadAppMsg, last loaded first.

@@ -440,8 +440,21 @@ void reset_processor()
 
 using cad::cmd::Answer;
 
+namespace {
+// A call with no arguments at all cancels the active command, as Esc does
+// and as AutoLISP's (command) does: the way an application ends a command
+// it started that did not finish.
+int cancel_by_empty_call()
+{
+    cad::cmd::cancel_active();
+    return RTNORM;
+}
+}  // namespace
+
 extern "C" int ads_cmd(const struct resbuf *rbp)
 {
+    if (!rbp)
+        return cancel_by_empty_call();
     std::vector<Answer> args;
     for (; rbp; rbp = rbp->rbnext) {
         Answer a;
@@ -458,6 +471,8 @@ extern "C" int ads_command(int rtype, ...)
     // The list ends with 0 or RTNONE; RTNONE alone is a bare Enter.
     if (rtype == RTNONE)
         return cad::cmd::run_command_arguments({Answer{}});
+    if (rtype == 0)
+        return cancel_by_empty_call();
     va_list ap;
     va_start(ap, rtype);
     for (int type = rtype; type != 0 && type != RTNONE; type = va_arg(ap, int)) {

@@ -75,6 +75,59 @@ TEST_F(LoaderTest, FunctionsGoAwayWithTheModule)
     EXPECT_TRUE(cad::arx::loaded_applications().empty());
 }
 
+// An unload takes the module out of memory: loaded again, it starts from
+// its initial state.
+TEST_F(LoaderTest, ReloadedModuleStartsAfresh)
+{
+    std::string error;
+    ASSERT_TRUE(cad::arx::load_application(TEST_MODULE, &error)) << error;
+    EXPECT_NE(run({"(TM_COUNT)", "(TM_COUNT)"}).find("\n2\n"), std::string::npos);
+    ASSERT_TRUE(cad::arx::unload_application("qx_test_module", &error)) << error;
+    ASSERT_TRUE(cad::arx::load_application(TEST_MODULE, &error)) << error;
+    std::string out = run({"(TM_COUNT)"});
+    EXPECT_NE(out.find("(TM_COUNT)\n1\n"), std::string::npos) << out;
+}
+
+// A module the dynamic loader keeps in memory would come back with its old
+// state: the unload says so, and the host will not load it again.
+TEST_F(LoaderTest, AModuleThatStaysInMemoryIsNotLoadedAgain)
+{
+    std::string error;
+    ASSERT_TRUE(cad::arx::load_application(STICKY_MODULE, &error)) << error;
+    run({"(TM_COUNT)"});
+    EXPECT_FALSE(cad::arx::unload_application("qx_sticky_module", &error));
+    EXPECT_EQ(error, "qx_sticky_module.arx was unloaded but stays in memory; restart the host to "
+                     "load it again.");
+    EXPECT_TRUE(cad::arx::loaded_applications().empty());
+    EXPECT_FALSE(cad::lisp::has_command("HELLO"));
+    std::string out = run({"ARXLOAD", STICKY_MODULE});
+    EXPECT_NE(out.find("\nCannot load qx_sticky_module.arx: it stayed in memory after its "
+                       "unload; restart the host to load it again."),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("[module] init"), std::string::npos) << out;
+    EXPECT_TRUE(cad::arx::loaded_applications().empty());
+}
+
+// A module cannot be unloaded from inside one of its own functions: its
+// code is on the stack.
+TEST_F(LoaderTest, NoUnloadWhileOneOfItsFunctionsRuns)
+{
+    std::string error;
+    ASSERT_TRUE(cad::arx::load_application(TEST_MODULE, &error)) << error;
+    std::string out = run({"TM_UNLOAD"});
+    EXPECT_NE(out.find("\nCannot unload qx_test_module.arx while one of its functions is "
+                       "running.\n[module] still running."),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("unload-app"), std::string::npos) << out;
+    EXPECT_EQ(cad::arx::loaded_applications(), std::vector<std::string>{"qx_test_module.arx"});
+    // Once the function has returned, the same request goes through.
+    out = run({"(command \"_.ARXUNLOAD\" \"qx_test_module\")"});
+    EXPECT_NE(out.find("successfully unloaded."), std::string::npos) << out;
+    EXPECT_TRUE(cad::arx::loaded_applications().empty());
+}
+
 TEST_F(LoaderTest, RefusesAnotherVersionAndAMissingFile)
 {
     std::string error;

@@ -1,5 +1,6 @@
 // A small application module for the loader's tests: it registers a
-// command and two functions, and reports every message it receives.
+// command and a few functions, keeps a count that only a real unload can
+// reset, and reports every message it receives.
 #include <cstdio>
 
 #include "host/ads.h"
@@ -7,10 +8,14 @@
 
 namespace {
 
+// Module state: 0 whenever the module has been freshly mapped.
+int count = 0;
+
 int define()
 {
     if (ads_defun("C:HELLO", 0) != RTNORM || ads_defun("TM_ADD", 1) != RTNORM ||
-        ads_defun("TM_ECHO", 2) != RTNORM)
+        ads_defun("TM_ECHO", 2) != RTNORM || ads_defun("TM_COUNT", 3) != RTNORM ||
+        ads_defun("C:TM_UNLOAD", 4) != RTNORM)
         return RTERROR;
     return RTNORM;
 }
@@ -36,6 +41,13 @@ void add()
 
 // (TM_ECHO x ...): its arguments back as a list.
 void echo() { ads_retlist(ads_getargs()); }
+
+// TM_UNLOAD: asks the host to unload this very module while its code runs.
+void unload_self()
+{
+    ads_command(RTSTR, "_.ARXUNLOAD", RTSTR, "qx_test_module", RTNONE);
+    ads_printf("\n[module] still running.");
+}
 
 }  // namespace
 
@@ -63,6 +75,8 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void *pkt)
         case 0: hello(); ads_retvoid(); break;
         case 1: add(); break;
         case 2: echo(); break;
+        case 3: ads_retint(++count); break;
+        case 4: unload_self(); ads_retvoid(); break;
         default: break;
         }
         break;

@@ -85,6 +85,22 @@ TEST_F(SessionTest, RtnoneAloneIsABareEnter)
     EXPECT_LT(cad::find_group(e->groups, 10)->real[1], 0.0);
 }
 
+// A call without arguments cancels what an earlier call left waiting, as
+// AutoLISP's (command) does; with nothing waiting it changes nothing.
+TEST_F(SessionTest, ACallWithoutArgumentsCancelsTheActiveCommand)
+{
+    for (int by_list : {0, 1}) {
+        ASSERT_EQ(ads_command(RTSTR, "_.TEXT", 0), RTNORM);
+        ASSERT_EQ(cmdactive(), 1);
+        cad::transcript().take();
+        EXPECT_EQ(by_list ? ads_cmd(nullptr) : ads_command(0), RTNORM);
+        EXPECT_EQ(cmdactive(), 0);
+        EXPECT_EQ(cad::transcript().take(), "*Cancel*");
+        EXPECT_EQ(by_list ? ads_cmd(nullptr) : ads_command(0), RTNORM);
+        EXPECT_EQ(cad::transcript().take(), "");
+    }
+}
+
 TEST_F(SessionTest, DtextReadsTheUserOnceArgumentsRunOut)
 {
     feed({"one", "two", ""});

@@ -10,28 +10,31 @@
 
 namespace cad {
 
-const char *acadver(DxfVersion version) {
-    switch (version) {
-    case DxfVersion::R12: return "AC1009";
-    case DxfVersion::R2000: return "AC1015";
-    case DxfVersion::R14: break;
-    }
-    return "AC1014";
+namespace {
+
+// The layouts the host writes, by name and by the number of $ACADVER.
+struct VersionNames {
+    DxfVersion version;
+    const char *name, *acadver;
+};
+const VersionNames kVersions[] = {
+    {DxfVersion::R12, "R12", "AC1009"}, {DxfVersion::R14, "R14", "AC1014"}, {DxfVersion::R2000, "R2000", "AC1015"}};
+
+const VersionNames &names_of(DxfVersion version) {
+    for (const VersionNames &v : kVersions)
+        if (v.version == version) return v;
+    return kVersions[1];
 }
 
-const char *version_name(DxfVersion version) {
-    switch (version) {
-    case DxfVersion::R12: return "R12";
-    case DxfVersion::R2000: return "R2000";
-    case DxfVersion::R14: break;
-    }
-    return "R14";
-}
+}  // namespace
+
+const char *acadver(DxfVersion version) { return names_of(version).acadver; }
+const char *version_name(DxfVersion version) { return names_of(version).name; }
 
 std::optional<DxfVersion> parse_dxf_version(std::string_view name) {
     std::string n = upper(name);
-    for (DxfVersion v : {DxfVersion::R12, DxfVersion::R14, DxfVersion::R2000})
-        if (n == version_name(v) || n == acadver(v)) return v;
+    for (const VersionNames &v : kVersions)
+        if (n == v.name || n == v.acadver) return v.version;
     return std::nullopt;
 }
 

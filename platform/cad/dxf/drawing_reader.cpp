@@ -244,11 +244,16 @@ bool read_blocks(const std::vector<BlockSection> &blocks, Database &db, std::str
     for (const BlockSection &section : blocks) {
         Block b;
         bool have_handle = false, have_owner = false, have_layer = false, have_name = false, have_flags = false;
+        bool have_marker = false;  // the owner stands before the subclass markers
         std::vector<const TagView *> rest;
         for (std::size_t i = 1; i < section.begin.size(); ++i) {
             const TagView &t = section.begin[i];
+            have_marker = have_marker || t.code == 100;
             if (t.code == 5 && !have_handle) { b.handle = parse_handle(t.value()).value_or(0); have_handle = true; }
-            else if (t.code == 330 && !have_owner) { b.record_handle = parse_handle(t.value()).value_or(0); have_owner = true; }
+            else if (t.code == 330 && !have_owner && !have_marker) {
+                b.record_handle = parse_handle(t.value()).value_or(0);
+                have_owner = true;
+            }
             else if (t.code == 8 && !have_layer) { b.layer = t.text(); have_layer = true; }
             else if (t.code == 2 && !have_name) { b.name = t.text(); have_name = true; }
             else if (t.code == 70 && !have_flags) { b.flags = static_cast<int>(t.integer()); have_flags = true; }

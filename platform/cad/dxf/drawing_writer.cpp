@@ -48,6 +48,7 @@ private:
     void blocks();
     void entities(const std::vector<EntityId> &ids, Handle container, Handle paper_space);
     void r12_entity(const Entity &e);
+    void r14_objects(const std::vector<Group> &groups);
     void r12_mtext(const Entity &e);
     void r12_lwpolyline(const Entity &e);
     const std::vector<Group> *section_extra(std::string_view name) const {
@@ -221,6 +222,48 @@ void Writer::entities(const std::vector<EntityId> &ids, Handle container, Handle
     }
 }
 
+// The objects R14 has (those of its OBJECTS section); the later releases'
+// (the layouts of R2000 among them) are left out of an R14 file, and so are
+// the dictionary entries that name them.
+bool is_r14_object(std::string_view type) {
+    static const char *const types[] = {"DICTIONARY", "GROUP", "IDBUFFER", "IMAGEDEF", "IMAGEDEF_REACTOR",
+                                        "LAYER_INDEX", "MLINESTYLE", "OBJECT_PTR", "RASTERVARIABLES",
+                                        "SPATIAL_INDEX", "SPATIAL_FILTER", "XRECORD", "ACAD_PROXY_OBJECT"};
+    for (const char *t : types)
+        if (type == t) return true;
+    return false;
+}
+
+void Writer::r14_objects(const std::vector<Group> &groups) {
+    // The records: runs of groups from one group 0 to the next.
+    std::vector<std::pair<std::size_t, std::size_t>> records;
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].code == 0 || records.empty()) records.emplace_back(i, i);
+    for (std::size_t r = 0; r < records.size(); ++r)
+        records[r].second = r + 1 < records.size() ? records[r + 1].first : groups.size();
+    HandleSet left;
+    for (auto [from, to] : records)
+        if (groups[from].code == 0 && !is_r14_object(groups[from].text))
+            for (std::size_t i = from; i < to; ++i)
+                if (groups[i].code == 5) {
+                    left.insert(parse_handle(groups[i].text).value_or(0));
+                    break;
+                }
+    for (auto [from, to] : records) {
+        if (groups[from].code == 0 && !is_r14_object(groups[from].text)) continue;
+        for (std::size_t i = from; i < to; ++i) {
+            const Group &g = groups[i];
+            // An entry of a dictionary: its name (3), then the object (350, 360).
+            if (g.code == 3 && i + 1 < to && (groups[i + 1].code == 350 || groups[i + 1].code == 360) &&
+                left.contains(parse_handle(groups[i + 1].text).value_or(0))) {
+                ++i;
+                continue;
+            }
+            w_.write(group_to_tag(g));
+        }
+    }
+}
+
 void Writer::r12_entity(const Entity &e) {
     if (e.type == "MTEXT") return r12_mtext(e);
     if (e.type == "LWPOLYLINE") return r12_lwpolyline(e);
@@ -320,7 +363,8 @@ std::size_t Writer::run() {
     if (!r12()) {
         if (const auto *objects = section_extra("OBJECTS")) {
             begin_section("OBJECTS");
-            kept(*objects);
+            if (r2000()) kept(*objects);
+            else r14_objects(*objects);
             end_section();
         }
         for (const auto &[name, groups] : db_.section_extras) {

@@ -133,6 +133,11 @@ TEST_F(Ezdxf, ReadsWhatTheHostWritesInEveryLayout) {
         std::string text;
         ASSERT_TRUE(cad::dxf::read_whole_file(file, text, &error));
         EXPECT_NE(text.find(std::string("$ACADVER\r\n  1\r\n") + cad::acadver(version)), std::string::npos);
+        // Owners and layouts are R2000's: an R14 or R12 file has none.
+        EXPECT_EQ(text.find("  0\r\nLAYOUT\r\n") != std::string::npos, version == cad::DxfVersion::R2000);
+        EXPECT_EQ(text.find("AcDbEntity\r\n") != std::string::npos, version != cad::DxfVersion::R12);
+        EXPECT_EQ(text.find("330\r\n0\r\n100\r\nAcDbSymbolTable\r\n") != std::string::npos,
+                  version == cad::DxfVersion::R2000);
         std::string expected = version == cad::DxfVersion::R12 ? as_r12(listing) : listing;
         EXPECT_EQ(without_vertices(run_helper("dump", file)), expected);
         ASSERT_TRUE(cad::load_dxf(file, &error)) << error;

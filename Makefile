@@ -3,8 +3,11 @@
 #   make test   build and run every test, then again under ASan and UBSan
 #   make bench  build and run the benchmarks
 #   make demo   run the main job
-#   make run    start the CAD host interactively
+#   make run    start the CAD host interactively (ARGS="--open out/demo.dxf")
 #   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS
+#   make dictionary-large  the large term dictionary, from Debian's FreeDict
+# demo and run install what the build needs, and show nothing of the build
+# when nothing needs rebuilding.  JOBS=N sets the parallel build jobs.
 
 BUILD      ?= build
 BUILD_SAN  ?= build-san
@@ -14,8 +17,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS  ?= 4
 JOBS       ?= $(shell nproc)
 CMAKE      ?= cmake
+ARGS       ?=
 
-.PHONY: all build test test-plain test-san bench demo run deps fuzz clean
+.PHONY: all build test test-plain test-san bench demo run deps fuzz clean dictionary-large
 
 all: build
 
@@ -53,11 +57,23 @@ fuzz:
 	$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target qx_fuzzers
 	bash fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
-demo: build
+demo: deps
+	@sh tools/quiet-build.sh $(BUILD) $(JOBS)
 	@sh tools/demo.sh $(BUILD)
 
-run: build
-	$(BUILD)/bin/qxcad
+run: deps
+	@sh tools/quiet-build.sh $(BUILD) $(JOBS)
+	@$(BUILD)/bin/qxcad $(ARGS)
+
+# The large term dictionary from Debian's English-Arabic FreeDict (in the
+# dictd format), with the starter list first: $(BUILD)/dictionary-large/.
+FREEDICT ?= /usr/share/dictd/freedict-eng-ara
+dictionary-large: build
+	@sh tools/install-deps.sh dictionary-large
+	rm -rf $(BUILD)/dictionary-large && mkdir -p $(BUILD)/dictionary-large
+	$(BUILD)/bin/qxdict import $(BUILD)/dictionary-large/QXDICT.DBF data/dictionary/terms.tsv
+	$(BUILD)/bin/qxdict import-dictd $(BUILD)/dictionary-large/QXDICT.DBF $(FREEDICT).index $(FREEDICT).dict.dz
+	$(BUILD)/bin/qxdict check $(BUILD)/dictionary-large/QXDICT.DBF
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ)

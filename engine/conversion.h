@@ -21,11 +21,20 @@ void to_drawing_text(char *text);
 // A lam-alef ligature pair in the mask stands for both its characters.
 void to_drawing_text_masked(char *text, const char *mask);
 
+// As to_drawing_text, telling whether the conversion was done whole: false
+// when the host had no memory for it (the alert has been shown and the text
+// is left as the failure found it), so that a caller writes nothing.
+bool to_drawing_text_checked(char *text);
+
 // Drawing text to Windows text; never longer than the input.  Switches the
 // keyboard to match the first element unless keyboard_switch_suppressed.
 // A lone escape byte at the end is dropped; a glyph without a character
 // reads back as "?".
 void to_windows_text(char *text);
+
+// As to_windows_text, telling whether the conversion was done whole (false:
+// no memory, the alert shown, the text as the failure left it).
+bool to_windows_text_checked(char *text);
 
 // Writes src (base glyph codes) to dst with every glyph of an Arabic run
 // replaced by its joining form; dst receives at most strlen(src) + 1 bytes

@@ -273,26 +273,28 @@ constexpr auto is_ligature_glyph = make_ligature_glyphs();
 
 // The joined text goes back into the caller's buffer with its number runs
 // in drawing order.
-void finish(char *text, const HostBuffer &work, std::size_t length)
+bool finish(char *text, const HostBuffer &work, std::size_t length)
 {
     std::memcpy(text, work.get(), length + 1);
-    reverse_number_runs_checked(text, length);
+    return reverse_number_runs_checked(text, length);
 }
 
 }  // namespace
 
-void to_drawing_text(char *text)
+void to_drawing_text(char *text) { to_drawing_text_checked(text); }
+
+bool to_drawing_text_checked(char *text)
 {
     std::size_t n = std::strlen(text);
     int direction = neutral_direction == 3 ? current_keyboard_direction() : neutral_direction;
     HostBuffer work(2 * n + 10);
     if (!work_buffer_ready(work))
-        return;
+        return false;
     // A neutral takes the direction of the last strong character before it,
     // or the starting direction when there is none.
     unsigned char *end =
         encode_and_join_carried(reinterpret_cast<const unsigned char *>(text), bytes(work), direction);
-    finish(text, work, static_cast<std::size_t>(end - bytes(work)));
+    return finish(text, work, static_cast<std::size_t>(end - bytes(work)));
 }
 
 void to_drawing_text_masked(char *text, const char *mask)

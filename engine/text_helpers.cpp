@@ -1,5 +1,5 @@
-// Small byte-string helpers: the base name of a font file and the Latin
-// letter test.
+// Small byte-string helpers: the base name of a font file, the Latin letter
+// test and names compared without regard to case.
 #include "engine/text_helpers.h"
 
 #include <cstring>
@@ -23,3 +23,18 @@ void font_base_name(char *dst, const char *src)
 }
 
 int is_latin_letter(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+namespace {
+unsigned char upper_latin(unsigned char ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
+}  // namespace
+
+bool same_name_ignoring_case(const char *a, const char *b)
+{
+    for (;; ++a, ++b) {
+        unsigned char x = upper_latin(static_cast<unsigned char>(*a));
+        if (x != upper_latin(static_cast<unsigned char>(*b)))
+            return false;
+        if (x == 0)
+            return true;
+    }
+}

@@ -10,4 +10,8 @@ void font_base_name(char *dst, const char *src);
 // 1 for A-Z and a-z, else 0.
 int is_latin_letter(unsigned char ch);
 
+// Whether two names are the same, Latin letters compared without regard to
+// case ("mtext" is "MTEXT"; other bytes must be equal).
+bool same_name_ignoring_case(const char *a, const char *b);
+
 #endif

@@ -40,14 +40,16 @@ constexpr Reading reading = make_reading();
 
 }  // namespace
 
-void to_windows_text(char *text)
+void to_windows_text(char *text) { to_windows_text_checked(text); }
+
+bool to_windows_text_checked(char *text)
 {
     if (!reverse_number_runs_checked(text))
-        return;
+        return false;
     std::size_t n = std::strlen(text);
     HostBuffer work(n + 1);
     if (!work_buffer_ready(work))
-        return;
+        return false;
     const auto *p = reinterpret_cast<const unsigned char *>(text);
     if (!keyboard_switch_suppressed)
         switch_keyboard(p[0] == escape_byte && p[1] != 0 ? 2 : 1);
@@ -70,4 +72,5 @@ void to_windows_text(char *text)
     }
     *out++ = 0;
     std::memcpy(text, bytes(work), static_cast<std::size_t>(out - bytes(work)));
+    return true;
 }

@@ -24,18 +24,6 @@ void set_current_style(const char *name)
     current_text_style[style_name_size - 1] = '\0';
 }
 
-void read_text_style()
-{
-    current_text_style[0] = '\0';
-    resbuf value{};
-    if (ads_getvar("TEXTSTYLE", &value) != RTNORM)
-        return;
-    if (value.restype == RTSTR && value.resval.rstring) {
-        set_current_style(value.resval.rstring);
-        acad_free(value.resval.rstring);
-    }
-}
-
 void unhighlight()
 {
     if (!last_text_highlighted)
@@ -321,7 +309,7 @@ constexpr const char justify_keywords[] = "Align Fit Center Middle Right TL TC T
 
 void dtext_command()
 {
-    read_text_style();
+    read_current_text_style();
     last_text_highlighted = 0;
     if (!is_null(last_text_entity)) {
         ListOwner data(ads_entget(last_text_entity));

@@ -29,6 +29,19 @@ void format_rotation_text()
     rotation_text[length] = '\0';
 }
 
+void read_current_text_style()
+{
+    current_text_style[0] = '\0';
+    resbuf value{};
+    if (ads_getvar("TEXTSTYLE", &value) != RTNORM)
+        return;
+    if (value.restype == RTSTR && value.resval.rstring) {
+        std::strncpy(current_text_style, value.resval.rstring, style_name_size - 1);
+        current_text_style[style_name_size - 1] = '\0';
+        acad_free(value.resval.rstring);
+    }
+}
+
 void reset_dtext_memory()
 {
     last_text_entity[0] = last_text_entity[1] = 0;

@@ -32,6 +32,10 @@ constexpr int place_justified = 3;          // the justification's arguments
 // Rebuilds rotation_text from text_rotation in the current angular units.
 void format_rotation_text();
 
+// current_text_style := the host's TEXTSTYLE (the empty string when it
+// cannot be read).
+void read_current_text_style();
+
 // Clears the entity memory at drawing load: no last text, no remembered
 // line, the drawing's current last entity remembered (null for an empty
 // drawing).

@@ -12,11 +12,5 @@ void not_available(const char *name)
 }
 }  // namespace
 
-void ddedit_command() { not_available("DDEDIT"); }
 void qxbolden_command() { not_available("QXBOLDEN"); }
 void qxstyle_command() { not_available("QXSTYLE"); }
-void ddatte_command() { not_available("DDATTE"); }
-void qxdict_command() { not_available("QXDICT"); }
-void qxmtext_command() { not_available("QXMTEXT"); }
-void qx_tag_info_function() { not_available("QX_TAG_INFO"); }
-void ddatte_dia_function() { not_available("DDATTE_dia"); }

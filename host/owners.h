@@ -46,6 +46,8 @@ public:
 
     char *get() const { return data_; }
     explicit operator bool() const { return data_ != nullptr; }
+    // Hands the buffer over (to a result-buffer list that frees it).
+    char *release() { return std::exchange(data_, nullptr); }
 
 private:
     char *data_;

@@ -4,8 +4,14 @@
 # types two lines of Arabic with numbers and a Latin word live through
 # DTEXT (one mended with Backspace), continues below with Enter at the first
 # prompt, types a line in a Latin-only style through the host's own DTEXT,
-# shows the stored texts converted back with (QX_CONV ... 0), and saves the
-# drawing as out/demo.dxf.  The transcript is shown in UTF-8.
+# fills in a title block of Arabic attributes through DDATTE, corrects a
+# line through DDEDIT, writes a multiline Arabic note with QXMTEXT (the
+# dialogs shown as the terminal shows them), shows the stored texts
+# converted back with (QX_CONV ... 0), turns a few English labels into
+# Arabic with QXDICT and teaches it a new term, and saves the drawing as
+# out/demo.dxf.  The tour runs on a copy of the product folder
+# (out/tour-product), so that the term it teaches never reaches the
+# product's own dictionary.  The transcript is shown in UTF-8.
 # Usage: sh tools/demo.sh BUILD_DIR
 set -e
 build=${1:-build}
@@ -17,7 +23,9 @@ if [ ! -x "$qxcad" ] || [ ! -f "$build/qalamix/QALAMIX.ARX" ]; then
 fi
 mkdir -p out
 rm -f out/demo.dxf
-"$qxcad" --script "$here/demo.scr"
+rm -rf out/tour-product
+cp -R "$build/qalamix" out/tour-product
+QALAMIX_PRODUCT=out/tour-product "$qxcad" --script "$here/demo.scr"
 echo
 if [ -f out/demo.dxf ]; then
     echo "demo: the drawing is saved in out/demo.dxf"

@@ -1,10 +1,13 @@
 #!/bin/sh
 # Installs from Debian's packages whatever the build and the tests need and
-# the machine lacks ("fuzz": also clang and libFuzzer, for make fuzz). Needs
-# root (or sudo) only when something is missing.
+# the machine lacks ("fuzz" as the argument: also clang and libFuzzer, for
+# make fuzz). Needs root (or sudo) only when something is missing.
 set -e
-PKGS="cmake g++ make libicu-dev libgtest-dev libgmock-dev libbenchmark-dev python3 python3-ezdxf python3-dbfread"
+# "dictionary-large" as the argument: the English-Arabic FreeDict instead.
+[ "${1:-}" = "dictionary-large" ] && PKGS_ONLY="dict-freedict-eng-ara"
+PKGS="cmake g++ make libicu-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev python3 python3-ezdxf python3-dbfread"
 [ "${1:-}" = fuzz ] && PKGS="$PKGS clang-14 libclang-rt-14-dev"
+[ -n "${PKGS_ONLY:-}" ] && PKGS="$PKGS_ONLY"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

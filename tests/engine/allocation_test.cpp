@@ -50,6 +50,21 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"to_windows_text: no work buffer", windows_of, arabic_number, 2,
                 bytes({127, 49, 127, 50}), {}}));
 
+// The checked forms tell a failure of either buffer, and success.
+TEST_F(EngineTest, CheckedConversionsTellWhetherTheyWereDone)
+{
+    neutral_direction = 2;
+    for (long failing : {0, 1, 2}) {
+        SCOPED_TRACE(failing);
+        char text[32] = " 12";
+        cad::alloc_fail_nth(failing);
+        EXPECT_EQ(to_drawing_text_checked(text), failing == 0);
+        cad::alloc_fail_nth(failing);
+        EXPECT_EQ(to_windows_text_checked(text), failing == 0);
+        cad::alloc_reset();
+    }
+}
+
 TEST_F(EngineTest, ConversionsReleaseTheirBuffers)
 {
     long before = cad::alloc_outstanding();

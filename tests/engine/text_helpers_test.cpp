@@ -1,4 +1,5 @@
-// The base name of font file names and the Latin letter test.
+// The base name of font file names, the Latin letter test and names
+// compared without regard to case.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +43,18 @@ TEST(IsLatinLetter, OnlyAsciiLetters)
                  {'z', 1},  {'{', 0}, {'0', 0}, {0x00, 0}, {0xC8, 0}, {0xE9, 0}, {0xC1, 0}};
     for (Case c : cases)
         EXPECT_EQ(is_latin_letter(static_cast<unsigned char>(c.ch)), c.letter) << c.ch;
+}
+
+TEST(SameNameIgnoringCase, OnlyLatinLettersFoldTheirCase)
+{
+    EXPECT_TRUE(same_name_ignoring_case("MText", "mtext"));
+    EXPECT_TRUE(same_name_ignoring_case("", ""));
+    EXPECT_FALSE(same_name_ignoring_case("TEXT", "MTEXT"));
+    EXPECT_FALSE(same_name_ignoring_case("TEXT", "TEX"));
+    EXPECT_FALSE(same_name_ignoring_case("TEX", "TEXT"));
+    // Code page 1256 letters are not folded: 0xC8 and 0xE8 are different letters.
+    EXPECT_FALSE(same_name_ignoring_case("\xC8", "\xE8"));
+    EXPECT_TRUE(same_name_ignoring_case("a\xC8", "A\xC8"));
 }
 
 }  // namespace

@@ -1,22 +1,62 @@
 # Reads the drawing the tour saved with ezdxf, an independent DXF reader,
-# and checks what DTEXT put in it.  Usage: python3 dtext_tour_check.py DRAWING.dxf
+# and checks what DTEXT, DDATTE, DDEDIT, QXMTEXT and QXDICT put in it, the
+# Arabic strings byte for byte, and with dbfread the term the tour taught
+# the dictionary.  Usage: python3 dtext_tour_check.py DRAWING.dxf QXCONV FOLDER
+import os
 import sys
 
-import ezdxf
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "edit"))
+from edit_check import Drawing, caret_decode  # noqa: E402
 
-doc = ezdxf.readfile(sys.argv[1])
+d = Drawing(sys.argv[1], sys.argv[2])
+doc = d.doc
 texts = [e for e in doc.modelspace() if e.dxftype() == "TEXT"]
+labels, texts = texts[4:], texts[:4]
 styles = [t.dxf.style for t in texts]
 assert styles == ["ARABIC", "ARABIC", "ARABIC", "LATIN"], styles
 for t in texts[:3]:
     # Arabic is stored as escape pairs: byte 127 before every glyph code.
-    assert "\x7f" in t.dxf.text, repr(t.dxf.text)
+    assert "\x7f" in caret_decode(t.dxf.text), repr(t.dxf.text)
     assert not t.dxf.text.endswith("|"), "a cursor was left in " + repr(t.dxf.text)
-assert texts[1].dxf.text.endswith(" Qalamix"), repr(texts[1].dxf.text)
+d.expect(texts[0].dxf.handle, "مكتب رقم 15")
+# The second line as DDEDIT corrected it.
+d.expect(texts[1].dxf.handle, "الطابق 4 من Qalamix")
+d.expect(texts[2].dxf.handle, "شكرا")
 assert texts[3].dxf.text == "Latin text through the host's DTEXT", repr(texts[3].dxf.text)
 # The second line sits below the first, the continued one below the second.
 ys = [t.dxf.insert[1] for t in texts[:3]]
 assert ys[0] > ys[1] > ys[2], ys
 style = doc.styles.get("ARABIC")
 assert style.dxf.bigfont.lower().startswith("velot"), style.dxf.bigfont
-print("checked", len(texts), "texts")
+
+# The title block filled in through DDATTE.
+inserts = [e for e in doc.modelspace() if e.dxftype() == "INSERT"]
+assert [i.dxf.name for i in inserts] == ["TITLE"], inserts
+values = {a.dxf.tag: caret_decode(a.dxf.text).encode("cp1256") for a in inserts[0].attribs}
+expected = {"PROJECT": "برج النخيل", "TITLE": "مخطط الطابق الثالث", "SCALE": "1:50",
+            "DATE": "2026/12/01", "DRAWNBY": "سامي"}
+for tag, text in expected.items():
+    if values.get(tag) != d.stored(text):
+        d.failures.append(f"attribute {tag}: {values.get(tag)!r} != {d.stored(text)!r}")
+prompts = [a.dxf.prompt for a in doc.blocks.get("TITLE") if a.dxftype() == "ATTDEF"]
+assert all("\x7f" in caret_decode(p) for p in prompts), prompts
+
+# The note made with QXMTEXT.
+notes = [e for e in doc.modelspace() if e.dxftype() == "MTEXT"]
+assert len(notes) == 1, notes
+d.expect(notes[0].dxf.handle, "ملاحظة: جميع الأبعاد بالمتر\\Pولا تؤخذ القياسات من الرسم")
+
+# QXDICT: three labels replaced by Arabic in place, KITCHEN kept with its
+# Arabic added below it.
+plan, kitchen, scale, heater, below = labels
+assert kitchen.dxf.text == "KITCHEN", kitchen.dxf.text
+for t in (plan, scale, heater, below):
+    assert "\x7f" in t.dxf.text and t.dxf.style == "ARABIC", repr(t.dxf.text)
+assert plan.dxf.insert[0] > 2 and plan.dxf.insert[1] == -2, plan.dxf.insert
+assert below.dxf.insert[1] < kitchen.dxf.insert[1], below.dxf.insert
+if len(sys.argv) > 3:
+    import dbfread
+    table = [(r["ENGLISH"], r["ARABIC"]) for r in dbfread.DBF(os.path.join(sys.argv[3], "QXDICT.DBF"))]
+    assert table[-1] == ("SOLAR WATER HEATER", "سخان مياه شمسي"), table[-1]
+d.done()

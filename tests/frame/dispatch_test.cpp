@@ -10,8 +10,8 @@ namespace {
 using DispatchTest = ModuleTest;
 
 // With undo on and automatic (UNDOCTL 5), a drawing command runs in a group
-// of its own: U takes back "GROUP", automatic undo is on again afterwards,
-// and nothing of the UNDO calls is echoed.
+// of its own: U takes it back and names the command, automatic undo is on
+// again afterwards, and nothing of the UNDO calls is echoed.
 TEST_F(DispatchTest, DrawingCommandRunsInAGroupWithAutomaticUndoRestored)
 {
     load();
@@ -22,7 +22,7 @@ TEST_F(DispatchTest, DrawingCommandRunsInAGroupWithAutomaticUndoRestored)
     EXPECT_EQ(short_variable("UNDOCTL"), 5);
     EXPECT_EQ(short_variable("CMDECHO"), 1);
     std::string undo = run({"U"});
-    EXPECT_NE(undo.find("GROUP"), std::string::npos) << undo;
+    EXPECT_NE(undo.find("U\nQXSTYLE"), std::string::npos) << undo;
 
     // While the command waits for input, its group is open and automatic
     // undo is off: UNDOCTL reads 1 + 8.
@@ -65,7 +65,7 @@ TEST_F(DispatchTest, FunctionsRunWithoutAGroup)
 {
     load();
     run({"UNDO", "A", "OFF", "(setvar \"CMDECHO\" 1)", "QXSTYLE"});
-    EXPECT_NE(run({"U"}).find("GROUP"), std::string::npos);
+    EXPECT_NE(run({"U"}).find("U\nQXSTYLE"), std::string::npos);
     run({"(QX_CONV \"a\" 1)"});
     std::string undo = run({"U"});
     EXPECT_EQ(undo.find("GROUP"), std::string::npos) << undo;

@@ -53,8 +53,8 @@ TEST_F(LifeCycleTest, LoadQueuesTheReplacementsTheToolbarAndTheBanner)
     for (const char *command : {"DTEXT", "DDATTE"})
         EXPECT_TRUE(invoked_by([&] { run_events({InputEvent::line(command), InputEvent::cancel()}); }))
             << command;
-    std::string ddedit = run({"DDEDIT"});
-    EXPECT_NE(ddedit.find("QALAMIX: DDEDIT is not available yet."), std::string::npos) << ddedit;
+    std::string ddedit = run({"DDEDIT", ""});
+    EXPECT_NE(ddedit.find("\nSelect an annotation object: "), std::string::npos) << ddedit;
     // The queued commands ran silently and CMDECHO came back.
     EXPECT_EQ(short_variable("CMDECHO"), 1);
 }
@@ -129,7 +129,8 @@ TEST_F(LifeCycleTest, EveryDrawingRegistersAgainButTheToolbarIsQueuedOnce)
               (std::vector<std::string>{"QALAMIX.ARX init", "QALAMIX.ARX load-dwg",
                                         "QALAMIX.ARX unload-dwg", "QALAMIX.ARX load-dwg",
                                         "QALAMIX.ARX invoke"}));
-    EXPECT_EQ(count_of(out, "Qalamix for AutoCAD Release 14"), 2u) << out;  // princ and its value
+    // The princ of the queued banner; its value is not echoed.
+    EXPECT_EQ(count_of(out, "Qalamix for AutoCAD Release 14"), 1u) << out;
     EXPECT_EQ(count_of(out, "Menu loaded"), 0u) << out;
     EXPECT_NE(out.find("[help] Qalamix Help Contents"), std::string::npos) << out;
 }

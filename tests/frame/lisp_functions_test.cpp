@@ -21,7 +21,8 @@ protected:
         auto at = out.find(echo);
         EXPECT_NE(at, std::string::npos) << out;
         out = at == std::string::npos ? out : out.substr(at + echo.size());
-        auto end = out.rfind("\nCommand: ");
+        // The command prompt after it (it may name the keyboard layout).
+        auto end = out.rfind('\n');
         return end == std::string::npos ? out : out.substr(0, end);
     }
 };

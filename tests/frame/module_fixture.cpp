@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 const char *const data_files[] = {"QALAMIX.ARX", "QALAMIX.DCL", "QXTBAR.MNU", "README.QLX",
-                                  "QALAMIX.HLP", "qalamix.slb"};
+                                  "QALAMIX.HLP", "qalamix.slb", "QXDICT.DBF", "QXDICT.CDX"};
 }
 
 void ModuleTest::SetUp()

@@ -5,9 +5,16 @@
 //
 //   qxcad [--open DRAWING.dxf] [--script FILE] [--save OUT.dxf]
 //         [--save-format R12|R14|R2000] [--support DIR]... [--no-app]
-//         [--numshape 0|1|2] [--no-mideast]
+//         [--numshape 0|1|2] [--no-mideast] [--display logical|visual]
+//
+// No work is lost: when the session ends with the drawing's changes
+// unsaved and no answer to the question whether to save them (the input
+// ended inside a command, the terminal went away, a signal ended the
+// host), they are kept in qxcad-recovered.dxf, and standard error says so.
 #include <unistd.h>
 
+#include <csignal>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,14 +43,30 @@ struct Options {
     int numshape = -1;
     bool mideast = true;
     cad::DxfVersion save_format = cad::DxfVersion::R14;
+    std::string display;  // "" : as the settings file says
 };
+
+// Where the settings file keeps the host's own settings.
+const char *const host_settings_key = "Software\\Qalamix\\qxcad";
+
+// The file the host keeps a drawing in when nobody could be asked.
+const char *const recovered_drawing = "qxcad-recovered.dxf";
+
+bool parse_display(const std::string &name, cad::Display *display)
+{
+    if (name == "logical" || name == "visual") {
+        *display = name == "visual" ? cad::Display::Visual : cad::Display::Logical;
+        return true;
+    }
+    return false;
+}
 
 int usage()
 {
     std::fprintf(stderr,
                  "usage: qxcad [--open DRAWING.dxf] [--script FILE] [--save OUT.dxf]\n"
                  "             [--save-format R12|R14|R2000] [--support DIR]... [--no-app]\n"
-                 "             [--numshape 0|1|2] [--no-mideast]\n");
+                 "             [--numshape 0|1|2] [--no-mideast] [--display logical|visual]\n");
     return 2;
 }
 
@@ -71,6 +94,9 @@ bool parse(int argc, char **argv, Options &o)
         } else if (a == "--support") {
             if (!value(v)) return false;
             o.support.push_back(v);
+        } else if (a == "--display") {
+            cad::Display unused;
+            if (!value(o.display) || !parse_display(o.display, &unused)) return false;
         } else if (a == "--no-app") {
             o.app = false;
         } else if (a == "--no-mideast") {
@@ -98,16 +124,48 @@ std::string product_folder(const char *argv0)
     return (self.parent_path().parent_path() / "qalamix").lexically_normal().string();
 }
 
-// A person at the terminal ended the input (Ctrl+D) with changes unsaved:
-// the terminal is read afresh and QUIT asks whether to save them.  True
-// when the person answered (saved, or chose not to save).
-bool ask_before_leaving()
+// Keeps the drawing's unsaved changes in qxcad-recovered.dxf (written
+// atomically, as SAVE writes) and says so.
+bool recover_drawing()
 {
-    if (!isatty(0))
+    if (cad::var_short("DBMOD") == 0)
+        return true;
+    std::string error;
+    if (!cad::save_dxf(recovered_drawing, &error)) {
+        std::fprintf(stderr, "qxcad: the drawing's unsaved changes could not be kept in %s: %s\n",
+                     recovered_drawing, error.c_str());
         return false;
-    cad::set_input_source(std::make_unique<cad::TerminalSource>());
-    cad::session::execute_line("QUIT");
-    return cad::session::quit_requested();
+    }
+    cad::transcript().write(std::string("\nThe drawing's unsaved changes are kept in ") +
+                            recovered_drawing + ".");
+    // Where the transcript goes to a file or a pipe, standard error says it
+    // too, with the whole path.
+    if (!isatty(1))
+        std::fprintf(stderr, "qxcad: the drawing's unsaved changes are kept in %s\n",
+                     fs::absolute(recovered_drawing).c_str());
+    return true;
+}
+
+// How the transcript is shown: --display, else the settings file's
+// Display value when standard output is a terminal (files and pipes get
+// the logical text), else logical.
+bool choose_display(const Options &o, std::string *error)
+{
+    cad::Display shown = cad::Display::Logical;
+    if (!o.display.empty()) {
+        parse_display(o.display, &shown);
+    } else if (auto v = win::registry_value(host_settings_key, "Display"); v && isatty(1)) {
+        std::string name = *v;
+        for (char &c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!parse_display(name, &shown)) {
+            *error = "the setting Display of HKEY_CURRENT_USER\\" + std::string(host_settings_key) +
+                     " is \"" + *v + "\", not logical or visual";
+            return false;
+        }
+    }
+    cad::set_display(shown);
+    return true;
 }
 
 }  // namespace
@@ -137,11 +195,16 @@ int main(int argc, char **argv)
     cad::set_support_folders(o.support);
 
     // The transcript is shown in UTF-8 as it is written.
-    cad::transcript().set_sink([](std::string_view bytes) {
-        std::string text = cad::cp1256_to_utf8(bytes);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    });
+    if (!choose_display(o, &error)) {
+        std::fprintf(stderr, "qxcad: %s\n", error.c_str());
+        return 2;
+    }
+    // At the terminal the host writes what it shows when it waits for the
+    // person (a paste is shown in a few writes, not line by line).
+    static char shown[1 << 16];
+    if (o.script.empty() && isatty(1))
+        std::setvbuf(stdout, shown, _IOFBF, sizeof shown);
+    cad::transcript().set_sink(cad::show_transcript);
     win::set_output([](std::string_view bytes) { cad::transcript().write(bytes); });
 
     if (o.script.empty()) {
@@ -155,7 +218,10 @@ int main(int argc, char **argv)
         cad::set_input_source(std::move(script));
     }
 
+    cad::install_termination_handlers();
+    cad::transcript().write("qxcad, a stand-in for AutoCAD Release 14.  HELP or ? lists the commands.");
     if (!o.open.empty() && !cad::session::open_drawing(o.open, &error)) {
+        std::fflush(stdout);
         std::fprintf(stderr, "qxcad: %s: %s\n", o.open.c_str(), error.c_str());
         return 1;
     }
@@ -172,24 +238,32 @@ int main(int argc, char **argv)
     cad::session::End end = cad::session::run_command_loop();
     int status = 0;
     if (end == cad::session::End::InputFailed) {
+        // The input ended inside a command, was unusable, or a signal
+        // ended the host: nobody can be asked about the changes.
         const auto &failure = cad::input_failure();
+        std::fflush(stdout);
         std::fprintf(stderr, "\nqxcad: %s\n",
                      failure ? failure->text().c_str() : "input failed");
+        recover_drawing();
         status = 1;
     } else if (!o.save.empty()) {
         if (!cad::session::save_drawing(o.save))
             status = 1;
     } else if (o.script.empty() && end == cad::session::End::InputEnded &&
-               cad::var_short("DBMOD") != 0 && !ask_before_leaving()) {
-        // The person's input ended with changes unsaved and no answer came
-        // to the question: keep them rather than lose them without a word.
-        const std::string keep = "qxcad-recovered.dxf";
-        if (cad::session::save_drawing(keep))
-            cad::transcript().write("\nThe drawing had unsaved changes; they are saved in " + keep + ".");
-        else
-            status = 1;
+               !recover_drawing()) {
+        // A person's input ended with changes unsaved and no answer came
+        // to the question (or none could be asked: a pipe, a terminal
+        // gone): they are kept rather than lost without a word.
+        status = 1;
     }
     cad::arx::exit_host();
     cad::transcript().write("\n");
+    cad::set_input_source(nullptr);  // the terminal as it was
+    if (int signal = cad::termination_signal()) {
+        // Ended as the signal would have ended the host.
+        std::fflush(nullptr);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return status;
 }

@@ -185,6 +185,10 @@ int start_builtin(std::string_view typed)
     const Builtin *b = find_builtin(cn.name);
     if (!b || (builtin_undefined(cn.name) && !cn.force_builtin)) {
         transcript().write("\nUnknown command \"" + cn.name + "\".  Press F1 for help.");
+        // Most often a command typed with the Arabic layout still active.
+        if (has_arabic_letter(cn.name))
+            transcript().write("\nThe name is in Arabic letters: F12 (Alt + right Shift) switches "
+                               "the keyboard layout.");
         return RTERROR;
     }
     ++answers_given;
@@ -234,7 +238,8 @@ int answer_from_user()
     transcript().write(prompt->text);
     set_current_prompt(prompt->text);
     for (;;) {
-        std::optional<InputEvent> event = read_event(ReadMode::Line);
+        std::optional<InputEvent> event =
+            read_event(prompt->spaces ? ReadMode::Line : ReadMode::Word);
         if (!event) {
             cancel_active(false);
             return RTCAN;

@@ -39,6 +39,19 @@ Step begin_step(std::string name)
 std::vector<Step> steps;
 std::string lazy_step;   // the name of a step to begin at the first change
 bool replaying = false;  // undoing: changes are not journaled again
+// The command typed at the command prompt whose step is the last one: a
+// group it opens (an application's command wraps its work in UNDO BEgin
+// and End) is that command's step and takes its name.
+std::string command_step;
+
+// What the last U or UNDO took back, for REDO: each step taken back, as it
+// was, with the step that puts its changes back, latest first.  Any other
+// change of the drawing forgets it.
+struct Undone {
+    Step step;
+    Step redo;
+};
+std::vector<Undone> undone;
 
 short control() { return var_short("UNDOCTL", undo_on | automatic); }
 void set_control(short v) { set_var_short("UNDOCTL", v); }
@@ -50,6 +63,7 @@ void record(const Change &change)
     mark_database_modified(1);
     if (replaying || !(control() & undo_on))
         return;
+    undone.clear();
     if (!lazy_step.empty() && !(control() & group_open)) {
         steps.push_back(begin_step(std::exchange(lazy_step, {})));
         trim_to_one();
@@ -65,17 +79,46 @@ void trim_to_one()
         steps.erase(steps.begin(), steps.end() - 1);
 }
 
-void undo_step(Step &step)
+// The change that takes back database().undo(change), made while the
+// drawing still stands as the change left it.
+Change inverse_of(const Change &change)
 {
+    Database &db = database();
+    switch (change.kind) {
+    case Change::Added:
+    case Change::DeleteToggled:
+        return Change{Change::DeleteToggled, change.id, {}};
+    case Change::Modified: {
+        const Entity *now = db.find(change.id);
+        return Change{Change::Modified, change.id, now ? *now : change.before};
+    }
+    case Change::RecordPut: {
+        Change c{Change::RecordPut, change.id, {}, change.table, change.record, std::nullopt};
+        if (const Table *t = db.find_table(change.table))
+            if (const TableRecord *r = t->find(change.record))
+                c.record_before = *r;
+        return c;
+    }
+    }
+    return change;
+}
+
+// Takes back a step's changes and variables; the step that puts them back.
+Step undo_step(const Step &step)
+{
+    Step redo = begin_step(step.name);
     replaying = true;
-    for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it)
+    for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) {
+        redo.changes.push_back(inverse_of(*it));
         database().undo(*it);
+    }
     for (const auto &[name, value] : step.variables)
         if (variable(name) != value)
             set_var(name, value);
     replaying = false;
     if (!step.changes.empty())
         mark_database_modified(1);
+    return redo;
 }
 
 void end_group()
@@ -89,6 +132,8 @@ void reset_undo()
 {
     steps.clear();
     lazy_step.clear();
+    command_step.clear();
+    undone.clear();
     replaying = false;
     database().journal = record;
 }
@@ -97,10 +142,14 @@ void begin_undo_step(std::string_view command, bool lazy)
 {
     database().journal = record;
     lazy_step.clear();
-    if (!(control() & undo_on) || (control() & group_open))
-        return;
     std::string name = upper(command);
-    if (name == "U" || name == "UNDO")
+    const bool undoing = name == "U" || name == "UNDO" || name == "REDO";
+    // Another command forgets what REDO could put back; an expression only
+    // when it changes the drawing.
+    if (!undoing && !lazy)
+        undone.clear();
+    command_step.clear();
+    if (!(control() & undo_on) || (control() & group_open) || undoing)
         return;
     if (lazy) {
         lazy_step = name;
@@ -108,6 +157,7 @@ void begin_undo_step(std::string_view command, bool lazy)
     }
     steps.push_back(begin_step(name));
     trim_to_one();
+    command_step = name;
 }
 
 bool undo_last_step()
@@ -117,8 +167,9 @@ bool undo_last_step()
         steps.pop_back();
         if (step.mark)
             continue;
-        undo_step(step);
+        Step redo = undo_step(step);
         say("\n" + (step.name.empty() ? std::string("GROUP") : step.name));
+        undone.push_back(Undone{std::move(step), std::move(redo)});
         return true;
     }
     return false;
@@ -134,14 +185,38 @@ int undo_steps()
 
 namespace {
 
+// A new U or UNDO forgets what the one before it took back.
+void forget_undone() { undone.clear(); }
+
 Task u_command(Context &)
 {
+    forget_undone();
     if (control() & group_open)
         end_group();
     if (!(control() & undo_on))
         say("\nU command disabled.  Use UNDO command to turn it on.");
     else if (!undo_last_step())
         say("\nNothing to undo");
+    co_return RTNORM;
+}
+
+// REDO puts back what the U or UNDO just before it took back; the steps
+// can be undone again.
+Task redo_command(Context &)
+{
+    if (undone.empty()) {
+        say("\nREDO must follow U or UNDO: nothing to redo.");
+        co_return RTNORM;
+    }
+    std::vector<Undone> taken = std::exchange(undone, {});
+    std::string names;
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        names += " " + (it->step.name.empty() ? std::string("GROUP") : it->step.name);
+        undo_step(it->redo);
+        steps.push_back(std::move(it->step));
+    }
+    trim_to_one();
+    say("\nRedo:" + names);
     co_return RTNORM;
 }
 
@@ -172,6 +247,7 @@ Task control_command(Context &ctx)
 
 Task undo_command(Context &ctx)
 {
+    forget_undone();
     if (!(control() & undo_on)) {
         // With the journal off, UNDO offers only the way to turn it on.
         Task ask_control = control_command(ctx);
@@ -205,7 +281,15 @@ Task undo_command(Context &ctx)
         if (*k == "BEgin" || *k == "Group") {
             if (control() & group_open)
                 end_group();
-            steps.push_back(begin_step("GROUP"));
+            // The group of the command that opens it is that command's
+            // step: U names the command.
+            if (!command_step.empty() && !steps.empty() && steps.back().name == command_step &&
+                steps.back().changes.empty()) {
+                steps.pop_back();
+                steps.push_back(begin_step(command_step));
+            } else {
+                steps.push_back(begin_step(command_step.empty() ? "GROUP" : command_step));
+            }
             trim_to_one();
             set_control(control() | group_open);
         } else if (*k == "End") {
@@ -225,7 +309,8 @@ Task undo_command(Context &ctx)
                     found = true;
                     break;
                 }
-                undo_step(step);
+                Step redo = undo_step(step);
+                undone.push_back(Undone{std::move(step), std::move(redo)});
             }
             say(found ? "\nMark encountered" : "\nEverything has been undone");
         } else if (*k == "Auto") {
@@ -258,6 +343,7 @@ void register_undo_commands()
 {
     register_builtin({"U", u_command});
     register_builtin({"UNDO", undo_command});
+    register_builtin({"REDO", redo_command});
 }
 
 }  // namespace cad::cmd

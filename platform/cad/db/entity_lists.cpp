@@ -306,9 +306,21 @@ resbuf *entity_list(const Database &db, const Entity &e, const resbuf *apps)
         list.tail->resval.rlname[0] = e.owner;
         list.tail->resval.rlname[1] = db.generation();
     }
-    for (const Group &g : shown_groups(e))
+    for (const Group &g : shown_groups(e)) {
+        if (e.type == "MTEXT" && g.code == 1 && g.text.size() > mtext_chunk_size) {
+            // Long contents come in chunks, as a file holds them: group 3
+            // for every full chunk, the rest in group 1.
+            std::string_view rest = g.text;
+            for (; rest.size() > mtext_chunk_size; rest.remove_prefix(mtext_chunk_size))
+                if (!list.add(buffer_from_group(db, Group::str(3, rest.substr(0, mtext_chunk_size)))))
+                    return nullptr;
+            if (!list.add(buffer_from_group(db, Group::str(1, rest))))
+                return nullptr;
+            continue;
+        }
         if (!list.add(buffer_from_group(db, g)))
             return nullptr;
+    }
     if (apps) {
         bool marked = false;
         bool in_wanted = false;

@@ -54,8 +54,12 @@ std::vector<Group> shown_groups(const Entity &e);
 resbuf *buffer_from_group(const Database &db, const Group &g);
 Group group_from_buffer(const Database &db, const resbuf &rb);
 
+// MTEXT contents in an entget list: chunks of this many bytes in group 3,
+// the rest (at most as many) in group 1.
+inline constexpr std::size_t mtext_chunk_size = 250;
+
 // The whole entget list: -1, 0, 5, 8 (a SEQEND then -2, its INSERT), the
-// shown groups, and when apps is given the extended data of the
+// shown groups (an MTEXT's long contents in chunks), and when apps is given the extended data of the
 // applications it names (wild cards, "*" for every one) after a -3 marker.
 // Null when an allocation fails (nothing is left allocated).
 resbuf *entity_list(const Database &db, const Entity &e, const resbuf *apps);

@@ -1,8 +1,11 @@
 // ads_new_dialog, ads_start_dialog and the other calls that open, run and
 // end dialogs, and the tile bindings (actions, client data).  A running
 // dialog reads the user's actions from the host's input; a person at the
-// terminal sees the dialog as a form before each action, and is told when
-// an action cannot be done, where a script's refused action is an error.
+// terminal sees the dialog as a form, then what each action changed, and is
+// told when an action cannot be done, where a script's refused action is an
+// error.
+#include <filesystem>
+
 #include "platform/cad/core/host_state.h"
 #include "platform/cad/dcl/dialog_files.h"
 #include "platform/cad/dialog/runtime.h"
@@ -49,14 +52,27 @@ std::string action_text(const InputEvent &event)
 }
 
 // Reads and carries out the user's actions until the dialog is done.
-// False when the input failed: the dialog then ends as if cancelled.
+// False when the input failed: the dialog then ends as if cancelled.  A
+// person at the terminal sees the whole form when the dialog opens, then
+// after each action what it changed (and the error tile), so that the
+// message of a refused action stays in view; "form" shows it whole again.
+unsigned long dialogs_run = 0;  // every dialog run, to see that an action opened one
+
 bool run_dialog(Dialog &dialog)
 {
+    ++dialogs_run;
     const bool person = at_terminal();
+    std::vector<std::string> shown;
+    std::string report;  // what to show before the next "Dialog: "
+    if (person) {
+        report = terminal_form(dialog);
+        shown = form_lines(dialog);
+    }
     while (!dialog.done) {
         // Written whatever the command echo: the person must see the form.
         if (person)
-            transcript().write(terminal_form(dialog) + "\nDialog: ");
+            transcript().write(report + "\nDialog: ");
+        report.clear();
         set_current_prompt("Dialog: ");
         std::optional<InputEvent> event = read_event(ReadMode::Dialog);
         if (!event)
@@ -69,7 +85,7 @@ bool run_dialog(Dialog &dialog)
             std::string refused = "dialog " + dialog.name + " is open; " + describe(*event) +
                                   " is no dialog action";
             if (person) {
-                transcript().write("\n" + refused);
+                report = "\n" + refused;
                 continue;
             }
             fail_input(&*event, refused);
@@ -77,9 +93,10 @@ bool run_dialog(Dialog &dialog)
         }
         if (person)
             transcript().write(action_text(*event));
+        const unsigned long before = dialogs_run;
         if (std::optional<std::string> refused = apply_user_action(dialog, *event)) {
             if (person) {
-                transcript().write("\n" + *refused);
+                report = "\n" + *refused;
                 continue;
             }
             fail_input(&*event, *refused);
@@ -87,6 +104,26 @@ bool run_dialog(Dialog &dialog)
         }
         if (input_failure())  // an action's callback found the input unusable
             return false;
+        if (!person)
+            continue;
+        if (event->action == DialogAction::Form) {
+            shown = form_lines(dialog);
+            continue;
+        }
+        if (event->action == DialogAction::Render) {
+            std::error_code ec;
+            std::filesystem::path where = std::filesystem::absolute(event->value, ec);
+            report = "\nThe picture of dialog " + dialog.name + " is in " +
+                     (ec ? event->value : where.string()) + ".";
+            continue;
+        }
+        if (event->action == DialogAction::Snapshot)
+            continue;
+        // Back from a dialog the action opened: the form again, whole.
+        report = dialogs_run != before ? terminal_form(dialog) : form_changes(dialog, shown);
+        if (report.empty() && !dialog.done)
+            report = "\n(no tile changed)";
+        shown = form_lines(dialog);
     }
     return true;
 }

@@ -91,8 +91,16 @@ std::string image_summary(const Dialog &dialog, const dcl::Tile &tile);
 // The snapshot "::dialog snapshot" writes to the transcript (format at the
 // head of snapshot.cpp); code page 1256 bytes.
 std::string snapshot(const Dialog &dialog);
-// The open dialog as the terminal shows it to a person before each action.
+// The open dialog as the terminal shows it to a person when it opens (and
+// on "form"): its title, one line for each tile a person reads or acts on,
+// and the actions.
 std::string terminal_form(const Dialog &dialog);
+// The tile lines of the form, in order.
+std::vector<std::string> form_lines(const Dialog &dialog);
+// What the terminal shows after an action: the tile lines that differ from
+// `before` (form_lines before the action), and the error tile's line while
+// it has a message; "" when nothing is to be shown.
+std::string form_changes(const Dialog &dialog, const std::vector<std::string> &before);
 // The dialog drawn as an SVG document (UTF-8).
 std::string render_svg(const Dialog &dialog);
 

@@ -1,5 +1,5 @@
-// The open dialog as the terminal shows it to a person before each action:
-// its label, then every tile a person reads or acts on, one a line, with
+// The open dialog as the terminal shows it to a person when it opens: its
+// label, then every tile a person reads or acts on, one a line, with
 // its key (the name to type in an action), its kind, its label and value,
 // whether it is disabled, and the focus; list rows beneath their list (the
 // selected ones starred, tabs spaced out to the list's tab stops), image
@@ -11,7 +11,10 @@
 //     accept        button        "OK"
 //     cancel        button        "Cancel"  (disabled)
 //   Actions: type KEY VALUE, enter KEY VALUE, click KEY, select KEY N...,
-//   double-click KEY N, cancel; ? for help.
+//   double-click KEY N, cancel; form shows the form again, help the actions.
+//
+// After each action the terminal shows only what it changed: the lines of
+// the tiles that differ, and the error tile while it has a message.
 #include <algorithm>
 
 #include "platform/cad/dialog/runtime.h"
@@ -105,16 +108,44 @@ std::string tile_line(const Dialog &d, const Tile &t)
 
 }  // namespace
 
+std::vector<std::string> form_lines(const Dialog &dialog)
+{
+    std::vector<std::string> lines;
+    dialog.root->for_each([&](const Tile &t, int) {
+        if (shown(t))
+            lines.push_back(tile_line(dialog, t));
+    });
+    return lines;
+}
+
 std::string terminal_form(const Dialog &dialog)
 {
     std::string title = dialog.label().empty() ? dialog.name : dialog.label() + " (" + dialog.name + ")";
     std::string out = "\n== " + title + " ==";
-    dialog.root->for_each([&](const Tile &t, int) {
-        if (shown(t))
-            out += "\n" + tile_line(dialog, t);
-    });
+    for (const std::string &line : form_lines(dialog))
+        out += "\n" + line;
     out += "\nActions: type KEY VALUE, enter KEY VALUE, click KEY, select KEY N...,"
-           "\ndouble-click KEY N, cancel; ? for help.";
+           "\ndouble-click KEY N, cancel; form shows the form again, help the actions.";
+    return out;
+}
+
+std::string form_changes(const Dialog &dialog, const std::vector<std::string> &before)
+{
+    std::vector<std::string> now = form_lines(dialog);
+    // The error tile's message is shown until it is cleared.
+    std::vector<bool> error_line(now.size(), false);
+    std::size_t i = 0;
+    dialog.root->for_each([&](const Tile &t, int) {
+        if (!shown(t))
+            return;
+        if (t.type == TileType::Errtile && !tile_value(t).empty())
+            error_line[i] = true;
+        ++i;
+    });
+    std::string out;
+    for (std::size_t n = 0; n < now.size(); ++n)
+        if (error_line[n] || n >= before.size() || before[n] != now[n])
+            out += "\n" + now[n];
     return out;
 }
 

@@ -247,6 +247,9 @@ std::optional<std::string> apply_user_action(Dialog &dialog, const InputEvent &e
     case DialogAction::Snapshot:
         transcript().write(snapshot(dialog));
         return std::nullopt;
+    case DialogAction::Form:
+        transcript().write(terminal_form(dialog));
+        return std::nullopt;
     case DialogAction::Render: {
         std::ofstream out(event.value, std::ios::binary | std::ios::trunc);
         out << render_svg(dialog);

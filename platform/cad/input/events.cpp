@@ -120,6 +120,7 @@ const char *action_name(DialogAction a)
     case DialogAction::DoubleClick: return "double-click";
     case DialogAction::Cancel: return "cancel";
     case DialogAction::Snapshot: return "snapshot";
+    case DialogAction::Form: return "form";
     case DialogAction::Render: return "render";
     }
     return "?";

@@ -119,7 +119,8 @@ Answer read_typed_answer(bool spaces_allowed, bool handles_allowed)
     Answer failed;
     failed.kind = Answer::Failed;
     while (true) {
-        std::optional<InputEvent> event = read_event(ReadMode::Line);
+        std::optional<InputEvent> event =
+            read_event(spaces_allowed ? ReadMode::Line : ReadMode::Word);
         if (!event)
             return failed;
         switch (event->kind) {

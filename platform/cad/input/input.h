@@ -40,6 +40,7 @@ enum class DialogAction {
     DoubleClick,  // double-click row rows[0] of list `key`
     Cancel,       // Esc: cancel the dialog
     Snapshot,     // write every tile's key, value and mode to the transcript
+    Form,         // write the dialog's form, as the terminal shows it, to the transcript
     Render,       // draw the dialog as SVG into the file `value`
 };
 
@@ -50,6 +51,17 @@ inline constexpr int key_line_feed = 10;
 inline constexpr int key_enter = 13;
 inline constexpr int key_escape = 27;
 inline constexpr int key_delete = 127;
+// The editing keys of the terminal's line editor, beyond the byte codes:
+// they move in the line being typed and recall earlier lines, and never
+// reach ads_grread.
+inline constexpr int key_up = 0x101;
+inline constexpr int key_down = 0x102;
+inline constexpr int key_left = 0x103;
+inline constexpr int key_right = 0x104;
+inline constexpr int key_home = 0x105;
+inline constexpr int key_end = 0x106;
+inline constexpr int key_delete_forward = 0x107;  // the Delete key: the character under the cursor
+inline constexpr int key_help = 0x108;            // F1: HELP at the command prompt
 
 struct InputEvent {
     EventKind kind = EventKind::Enter;
@@ -83,9 +95,11 @@ std::string describe(const InputEvent &event);
 // --------------------------------------------------------------- sources
 
 // What the reader wants next.  Scripts and test queues deliver their events
-// as they come whatever the mode; the terminal reads a line, single keys in
-// raw mode, or a dialog action typed at the "Dialog: " prompt.
-enum class ReadMode { Line, Keys, Dialog };
+// as they come whatever the mode; the terminal reads a line, a word (a line
+// that a space ends at once, as Enter does, unless it is an AutoLISP
+// expression or a "::" line), single keys in raw mode, or a dialog action
+// typed at the "Dialog: " prompt.
+enum class ReadMode { Line, Word, Keys, Dialog };
 
 class InputSource {
 public:
@@ -97,6 +111,11 @@ public:
     // Where the source stands, for "input still awaited" reports: the
     // script's file and last line ("run.scr:40"), "" when it cannot tell.
     virtual std::string location() const { return {}; }
+    // A person ended the input (Ctrl+D at the terminal) but is still there:
+    // the source gives nothing until resume(), and then reads the person
+    // again (to ask whether to keep the drawing's changes).
+    virtual bool ended_by_person() const { return false; }
+    virtual void resume() {}
 };
 
 // Events pushed from C++: the source of unit tests and of the host's own
@@ -178,6 +197,8 @@ public:
     TerminalSource(int in_fd = 0, int out_fd = 1);
     ~TerminalSource() override;
     std::optional<InputEvent> next(ReadMode mode, std::string *error) override;
+    bool ended_by_person() const override;
+    void resume() override;
 
 private:
     struct Impl;
@@ -189,6 +210,8 @@ private:
 // '?' and sets *lossy when given.
 std::string utf8_to_cp1256(std::string_view utf8, bool *lossy = nullptr);
 std::string cp1256_to_utf8(std::string_view cp1256);
+// Whether a code page 1256 text holds an Arabic letter.
+bool has_arabic_letter(std::string_view cp1256);
 // The code page 1256 text a key typed at the terminal gives under the main
 // thread's active layout: US positions map through win::layout_key_text
 // when the layout is not US English (one key may type two characters, the
@@ -198,8 +221,9 @@ std::string map_terminal_key(char us_key);
 // (none: bytes to skip, an unknown escape sequence) and how many bytes it
 // took (0 when more bytes are needed).  F12 ("ESC [24~") and Ctrl+] give a
 // SwitchLayout event, Esc alone and Ctrl+C a Cancel, CR and LF a key 13,
-// DEL and ^H a Backspace; a UTF-8 sequence gives its code page 1256 byte.
-// Ctrl+D sets end_of_input (the person ends the session's input).
+// DEL and ^H a Backspace, the arrows, Home, End and Delete their editing
+// keys, F1 the help key; a UTF-8 sequence gives its code page 1256 byte.  Ctrl+D sets
+// end_of_input (the person ends the session's input).
 struct DecodedKey {
     std::vector<InputEvent> events;
     std::size_t used = 0;
@@ -207,18 +231,79 @@ struct DecodedKey {
 };
 DecodedKey decode_terminal_key(std::string_view bytes, bool at_end);
 
+// The columns a terminal gives a code page 1256 character (0 for the
+// Arabic vowel marks and the direction marks, 1 for the others), and a
+// UTF-8 text (what follows its last line feed counts).
+int char_columns(unsigned char cp1256);
+int text_columns(std::string_view utf8);
+
 // The terminal's line editing, apart from the terminal: key presses in,
-// what to show for each (UTF-8) and, at the end, the line.  A layout
-// switch in the middle of a line switches the layout and keeps the line.
+// what to write to the terminal for each (UTF-8) and, at the end, the line.
+// Left, Right, Home, End, Backspace and Delete edit the line; Up and Down
+// recall the lines of the history (oldest first); a layout switch in the
+// middle of a line switches the layout and keeps the line.  With
+// space_ends a space ends the line as Enter does, unless the line is an
+// AutoLISP expression or a "::" line.  The line starts at start_column of
+// a terminal `columns` wide (0: as wide as need be), which the editor needs
+// to move the cursor over wrapped lines.
 class LineEditor {
 public:
     enum class Outcome { Editing, Done, Cancelled };
+    struct Options {
+        const std::vector<std::string> *history = nullptr;
+        bool space_ends = false;
+        int start_column = 0;
+        int columns = 0;
+    };
+    LineEditor() = default;
+    explicit LineEditor(Options options);
     Outcome feed(const InputEvent &key, std::string *show);
     const std::string &line() const { return line_; }  // code page 1256
+    std::size_t cursor() const { return cursor_; }
+    // What takes the cursor back to the start of the line and clears the
+    // edited text from the screen.
+    std::string wipe() const;
+    // The line now starts at another column (the prompt before it was
+    // written anew): what shows the line there again.
+    std::string restart(int start_column);
 
 private:
+    Outcome edit(const InputEvent &key, std::string *show);
+    int position(std::size_t index) const;  // columns from the line's row start
+    std::string move(int from, int to) const;
+    std::string redraw(int from) const;
+    void recall(std::size_t entry);
+
+    Options options_;
     std::string line_;
+    std::size_t cursor_ = 0;
+    std::size_t recalled_ = 0;  // the history entry shown (history size: the draft)
+    std::string draft_;         // the line being typed before Up recalled others
+    int column_ = 0;            // position(cursor_)
 };
+
+// How the transcript is shown at a terminal: logical (the code page 1256
+// text in UTF-8, as files and pipes take it) or visual (each line's Arabic
+// shaped into its contextual forms and put in display order, for terminals
+// that show text left to right as it comes).
+enum class Display { Logical, Visual };
+void set_display(Display display);
+Display display();
+// The UTF-8 text the terminal shows for transcript bytes.
+std::string displayed_text(std::string_view cp1256);
+// Writes transcript bytes to standard output as displayed_text and keeps
+// the column the output ends in, where the line editor starts.
+void show_transcript(std::string_view cp1256);
+int shown_column();
+
+// The signals that end the host (the terminal hung up, SIGTERM, SIGINT
+// while no prompt reads keys): the handler only notes the signal, and
+// every read then fails, so that the commands unwind and the host can keep
+// the drawing before it ends.  0 when none came.
+void install_termination_handlers();
+int termination_signal();
+// For tests: as if the signal had come (0 forgets it).
+void note_termination_signal(int signal);
 
 // --------------------------------------------------------- reading state
 
@@ -250,13 +335,20 @@ void fail_input(const InputEvent *event, std::string message);
 // Alt + right Shift: the main thread's active layout becomes the next
 // installed one (after the last, the first again).
 void switch_to_next_layout();
+// What the command prompt shows of the active layout: nothing while only
+// US English has been in use, then "[EN] " or the Arabic layout's "[ain] "
+// (code page 1256).
+std::string layout_tag();
 
 // The next event for `mode`.  Layout switches are done here (the main
 // thread's layout moves to the next installed one) and never reach the
 // caller.  Nothing when input has failed or the source is exhausted; then,
 // when end_is_failure, an InputFailure naming the last prompt is recorded.
 // The command prompt reads with end_is_failure false: a script that ends
-// there has simply ended (input_exhausted() tells).
+// there has simply ended (input_exhausted() tells).  When a person ended
+// the input (Ctrl+D) while something waits, the read gives a Cancel
+// instead, as Esc does, and so does every read after it until the command
+// prompt; a signal that ends the host fails the read.
 std::optional<InputEvent> read_event(ReadMode mode, bool end_is_failure = true);
 // The source had nothing more at the last read.
 bool input_exhausted();

@@ -4,6 +4,7 @@
 #include "platform/cad/input/get_common.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include "platform/cad/core/host_state.h"
@@ -21,7 +22,23 @@ struct ReadingState {
     std::string prompt;
     bool exhausted = false;
     bool echo = true;
+    int cancels_at_end = 0;  // Cancels given for a person's end of input in a row
+    bool other_layout_seen = false;  // a layout other than US English was active at a read
 };
+
+// A command that asks again however often it is cancelled would never let
+// the person leave: after this many Cancels the end of input is a failure.
+constexpr int max_cancels_at_end = 64;
+
+const char *signal_name(int signal)
+{
+    switch (signal) {
+    case SIGHUP: return "SIGHUP (the terminal went away)";
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    default: return "a signal";
+    }
+}
 
 ReadingState &state()
 {
@@ -113,6 +130,22 @@ void switch_to_next_layout()
     win::set_active_layout(thread, *next);
 }
 
+std::string layout_tag()
+{
+    const uint32_t layout = win::active_layout(win::main_thread_id());
+    if (layout == win::arabic_101_layout)
+        state().other_layout_seen = true;
+    if (!state().other_layout_seen)
+        return {};
+    if (layout == win::us_english_layout)
+        return "[EN] ";
+    if (layout == win::arabic_101_layout)
+        return "[\xDA] ";  // ain
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "[%08X] ", static_cast<unsigned>(layout));
+    return hex;
+}
+
 bool input_exhausted()
 {
     return state().exhausted;
@@ -123,6 +156,10 @@ std::optional<InputEvent> read_event(ReadMode mode, bool end_is_failure)
     ReadingState &s = state();
     s.exhausted = false;
     while (!s.failure) {
+        if (int signal = termination_signal()) {
+            fail_input(nullptr, std::string("the host was ended by ") + signal_name(signal));
+            break;
+        }
         std::optional<InputEvent> event;
         std::string error;
         if (!s.pending.empty()) {
@@ -131,11 +168,18 @@ std::optional<InputEvent> read_event(ReadMode mode, bool end_is_failure)
         } else if (s.source) {
             event = s.source->next(mode, &error);
         }
-        if (!event) {
+        if (event) {
+            s.cancels_at_end = 0;
+        } else {
             if (!error.empty()) {
                 s.failure = InputFailure{{}, error};
             } else if (!end_is_failure) {
                 s.exhausted = true;
+            } else if (s.source && s.source->ended_by_person() &&
+                       ++s.cancels_at_end <= max_cancels_at_end) {
+                // The person left while something waits: cancel it, as
+                // Esc does, and the next until the command prompt.
+                return InputEvent::cancel();
             } else {
                 s.exhausted = true;
                 std::string where = prompt_for_message(s.prompt);
@@ -150,6 +194,8 @@ std::optional<InputEvent> read_event(ReadMode mode, bool end_is_failure)
             switch_to_next_layout();
             continue;
         }
+        if (win::active_layout(win::main_thread_id()) != win::us_english_layout)
+            s.other_layout_seen = true;
         return event;
     }
     return std::nullopt;
@@ -235,6 +281,8 @@ void reset_input()
     s.prompt.clear();
     s.exhausted = false;
     s.echo = true;
+    s.cancels_at_end = 0;
+    s.other_layout_seen = false;
     reset_input_values();
     set_last_point({0.0, 0.0, 0.0});
 }

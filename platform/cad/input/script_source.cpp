@@ -35,6 +35,8 @@
 //   ::dialog cancel                  Esc in the dialog
 //   ::dialog snapshot                every tile's key, value and mode into
 //                                    the transcript
+//   ::dialog form                    the dialog's form, as a person at the
+//                                    terminal sees it, into the transcript
 //   ::dialog render FILE             the dialog drawn as SVG into FILE
 //
 // Words of a marker line are separated by single spaces; trailing blanks of
@@ -149,11 +151,12 @@ std::optional<InputEvent> parse_dialog(std::string_view rest, std::string *error
     const bool with_value = iequal(verb, "type") || iequal(verb, "enter");
     if (!with_value)
         rest = trim_right(rest);
-    if (iequal(verb, "cancel") || iequal(verb, "snapshot")) {
+    if (iequal(verb, "cancel") || iequal(verb, "snapshot") || iequal(verb, "form")) {
         if (!rest.empty())
             return fail(error, "\"::dialog " + std::string(verb) + "\" takes nothing more");
-        return InputEvent::dialog(iequal(verb, "cancel") ? DialogAction::Cancel
-                                                         : DialogAction::Snapshot);
+        return InputEvent::dialog(iequal(verb, "cancel")     ? DialogAction::Cancel
+                                  : iequal(verb, "snapshot") ? DialogAction::Snapshot
+                                                             : DialogAction::Form);
     }
     if (iequal(verb, "render")) {
         if (rest.empty())

@@ -40,14 +40,49 @@ DecodedKey skip(std::size_t used)
     return k;
 }
 
+// The editing key a cursor key sequence names by its final byte (any
+// parameters, such as a modifier, aside), or 0.
+int cursor_key(char final)
+{
+    switch (final) {
+    case 'A': return key_up;
+    case 'B': return key_down;
+    case 'C': return key_right;
+    case 'D': return key_left;
+    case 'H': return key_home;
+    case 'F': return key_end;
+    default: return 0;
+    }
+}
+
+// The key of a "ESC [ N ~" sequence, or 0.
+int tilde_key(std::string_view number)
+{
+    if (number == "1" || number == "7")
+        return key_home;
+    if (number == "4" || number == "8")
+        return key_end;
+    if (number == "3")
+        return key_delete_forward;
+    if (number == "11")
+        return key_help;
+    return 0;
+}
+
 // An escape sequence: CSI ("ESC [" parameters, final byte) or SS3
-// ("ESC O" and one byte).  Only F12 means something here.
+// ("ESC O" and one byte).  F12, F1 and the editing keys mean something
+// here; other sequences (Insert, F2, ...) type nothing.
 DecodedKey escape_sequence(std::string_view b, bool at_end)
 {
     if (b.size() == 1)
         return at_end ? key(InputEvent::cancel(), 1) : skip(0);
-    if (b[1] == 'O')
-        return b.size() >= 3 ? skip(3) : (at_end ? skip(b.size()) : skip(0));
+    if (b[1] == 'O') {
+        if (b.size() < 3)
+            return at_end ? skip(b.size()) : skip(0);
+        if (int k = b[2] == 'P' ? key_help : cursor_key(b[2]))
+            return key(InputEvent::key(k), 3);
+        return skip(3);
+    }
     if (b[1] != '[')
         return key(InputEvent::cancel(), 1);  // Esc, then another key
     std::size_t i = 2;
@@ -56,8 +91,15 @@ DecodedKey escape_sequence(std::string_view b, bool at_end)
         ++i;
     if (i == b.size())
         return at_end ? skip(b.size()) : skip(0);
-    if (b.substr(0, i + 1) == "\x1b[24~")
-        return key(InputEvent::switch_layout(), i + 1);
+    const std::string_view parameters = b.substr(2, i - 2);
+    if (b[i] == '~') {
+        if (parameters == "24")
+            return key(InputEvent::switch_layout(), i + 1);
+        if (int k = tilde_key(parameters.substr(0, parameters.find(';'))))
+            return key(InputEvent::key(k), i + 1);
+    } else if (int k = cursor_key(b[i])) {
+        return key(InputEvent::key(k), i + 1);
+    }
     return skip(i + 1);
 }
 

@@ -10,7 +10,8 @@
 //     A line "!name" echoes the value of a variable the same way.
 //   - ads_queueexpr() only queues: before reading the next input, take the
 //     queued expressions (take_queued_expressions) and evaluate each as if
-//     typed, or call run_queued_expressions() which does just that.
+//     typed, or call run_queued_expressions() which does just that, with
+//     no echo of their values.
 //   - A command name that is a LISP function "C:NAME" (made by defun or
 //     registered by an application with ads_defun) answers with
 //     run_command(); has_command() tells whether there is one.
@@ -88,7 +89,8 @@ std::vector<std::pair<std::string, std::string>> variables();
 std::vector<std::string> take_queued_expressions();
 bool has_queued_expressions();
 // Evaluates every queued expression in order as typed at the command line
-// (expressions queued meanwhile come after them).
+// (expressions queued meanwhile come after them), without echoing their
+// values; errors are reported as on the command line.
 void run_queued_expressions();
 
 // ---- Commands ---------------------------------------------------------------------

@@ -236,9 +236,12 @@ std::vector<std::pair<std::string, std::string>> variables()
 
 void run_queued_expressions()
 {
+    // As the host runs an application's queued expressions: what they
+    // print and what their commands show, but not their values.
     while (has_queued_expressions())
         for (const std::string &expr : take_queued_expressions())
-            evaluate_command_line(expr);
+            if (Outcome out = evaluate(expr); !out.ok)
+                report_error(out.error);
 }
 
 bool has_command(std::string_view name)

@@ -39,7 +39,7 @@ Pick read_pick(const char *prompt)
     while (true) {
         transcript().write(prompt);
         set_current_prompt(prompt);
-        std::optional<InputEvent> ev = read_event(ReadMode::Line);
+        std::optional<InputEvent> ev = read_event(ReadMode::Word);
         if (!ev) {
             p.rc = RTCAN;
             return p;

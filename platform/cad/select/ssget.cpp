@@ -75,7 +75,7 @@ public:
             const char *prompt = removing_ ? "\nRemove objects: " : "\nSelect objects: ";
             print(prompt);
             set_current_prompt(prompt);
-            std::optional<InputEvent> ev = read_event(ReadMode::Line);
+            std::optional<InputEvent> ev = read_event(ReadMode::Word);
             if (!ev)
                 return RTCAN;
             switch (ev->kind) {

@@ -1,11 +1,15 @@
-// Commands about commands and applications: UNDEFINE and REDEFINE of the
-// built-ins, and ARXLOAD, ARXUNLOAD and ARX over the module loader.
+// Commands about commands and applications: HELP (and ?), UNDEFINE and
+// REDEFINE of the built-ins, and ARXLOAD, ARXUNLOAD and ARX over the module
+// loader.
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/cad/arx/loader.h"
 #include "platform/cad/cmd/answers.h"
 #include "platform/cad/cmd/processor.h"
+#include "platform/cad/db/database.h"
 #include "platform/cad/db/files.h"
+#include "platform/cad/lisp/lisp.h"
 #include "platform/cad/session/session.h"
 
 namespace cad::session {
@@ -15,6 +19,69 @@ using cmd::Answer;
 using cmd::Context;
 using cmd::say;
 using cmd::Task;
+
+// Names in rows of at most 76 columns, each row indented.
+std::string name_rows(const std::vector<std::string> &names)
+{
+    std::string out, row;
+    for (const std::string &name : names) {
+        if (!row.empty() && row.size() + 2 + name.size() > 76) {
+            out += "\n" + row;
+            row.clear();
+        }
+        row += "  " + name;
+    }
+    return row.empty() ? out : out + "\n" + row;
+}
+
+std::vector<std::string> command_functions(const std::vector<std::string> &functions)
+{
+    std::vector<std::string> names;
+    for (const std::string &f : functions)
+        if (f.size() > 2 && (f[0] == 'C' || f[0] == 'c') && f[1] == ':')
+            names.push_back(upper(f.substr(2)));
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// HELP and ?: what can be typed at the command prompt, and every command
+// the host and the loaded applications answer.
+Task help_command(Context &)
+{
+    std::vector<std::string> host, hidden;
+    for (const std::string &name : cmd::builtin_names()) {
+        if (name == "?")
+            continue;
+        (cmd::builtin_undefined(name) ? hidden : host).push_back(name);
+    }
+    say("\nAt the command prompt type a command name, an AutoLISP expression in parentheses,"
+        "\nor !name for the value of a variable.  A space or Enter ends a command name, Enter"
+        "\nalone repeats the last command, Esc cancels, Up and Down recall earlier lines,"
+        "\nCtrl+D ends the session (asking first whether to save the drawing).");
+    say("\nCommands of the host:" + name_rows(host));
+    if (!hidden.empty())
+        say("\nUndefined (\".NAME\" runs the host's own):" + name_rows(hidden));
+    std::vector<std::string> registered;
+    for (const lisp::ApplicationFunction &f : lisp::application_functions())
+        registered.push_back(f.name);
+    std::vector<std::string> modules = arx::loaded_applications();
+    if (std::vector<std::string> names = command_functions(registered); !names.empty()) {
+        std::string from;
+        for (const std::string &m : modules)
+            from += (from.empty() ? "" : ", ") + std::filesystem::path(m).filename().string();
+        say("\nCommands of the loaded applications" + (from.empty() ? "" : " (" + from + ")") +
+            ":" + name_rows(names));
+    }
+    // C: functions made with defun, not the applications' own.
+    std::vector<std::string> defined;
+    for (const auto &[name, value] : lisp::variables())
+        if (std::find(registered.begin(), registered.end(), upper(name)) == registered.end())
+            defined.push_back(name);
+    if (std::vector<std::string> names = command_functions(defined); !names.empty())
+        say("\nCommands defined in AutoLISP:" + name_rows(names));
+    co_return RTNORM;
+}
 
 Task undefine_command(Context &ctx)
 {
@@ -122,6 +189,8 @@ Task arx_command(Context &ctx)
 
 void register_app_commands()
 {
+    cmd::register_builtin({"HELP", help_command});
+    cmd::register_builtin({"?", help_command});
     cmd::register_builtin({"UNDEFINE", undefine_command});
     cmd::register_builtin({"REDEFINE", redefine_command});
     cmd::register_builtin({"ARXLOAD", arxload_command});

@@ -73,8 +73,11 @@ bool save_to(const std::string &path)
             version_name(drawing_format) + " has no place for " + (left_out == 1 ? "was" : "were") + " left out.");
     set_drawing_name(path);
     clear_database_modified();
+    say("\nDrawing saved as " + path + ".");
     return true;
 }
+
+void say_opened(const std::string &path) { say("\nDrawing opened from " + path + "."); }
 
 // The layout SAVEAS writes: R12 (AC1009), R14 (AC1014) or R2000 (AC1015).
 Task choose_format(Context &ctx)
@@ -99,10 +102,11 @@ Task save_as(Context &ctx, bool ask_always, bool *saved = nullptr)
 {
     std::string target = drawing_path;
     if (ask_always || target.empty()) {
-        std::string shown = target.empty() ? var_string("DWGNAME") : target;
-        // SAVEAS also offers the layout the file is written in.
+        // The name offered is the file Enter writes; SAVEAS also offers the
+        // layout the file is written in.
+        const std::string offered = target.empty() ? save_target(var_string("DWGNAME")) : target;
         const cmd::Prompt name_prompt{std::string("\nSave drawing as ") + (ask_always ? "[Format] " : "") + "<" +
-                                          shown + ">: ",
+                                          offered + ">: ",
                                       false, true};
         Answer n = co_await ctx.ask(name_prompt);
         while (ask_always && cmd::keyword_of(n, {"Format"})) {
@@ -111,7 +115,7 @@ Task save_as(Context &ctx, bool ask_always, bool *saved = nullptr)
             co_await choose_call;
             n = co_await ctx.ask(name_prompt);
         }
-        target = save_target(n.is_enter() ? shown : cmd::text_of(n));
+        target = n.is_enter() ? offered : save_target(cmd::text_of(n));
     }
     bool ok = save_to(target);
     if (saved)
@@ -196,6 +200,7 @@ Task open_command(Context &ctx)
     drawing_format = default_format;
     cmd::forget_last_text();
     cmd::reset_undo();
+    say_opened(path);
     arx::drawing_loaded();
     co_return RTNORM;
 }
@@ -242,6 +247,7 @@ bool open_drawing(const std::string &path, std::string *error)
         return false;
     set_drawing_name(path);
     clear_database_modified();
+    say_opened(path);
     return true;
 }
 

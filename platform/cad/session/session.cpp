@@ -52,6 +52,7 @@ void install_hooks()
     cmd::set_application_command_runner([](std::string_view name) {
         if (!lisp::has_command(name))
             return false;
+        cmd::begin_undo_step(name);
         if (!lisp::run_command(name))
             cancel_after_error();
         return true;
@@ -82,21 +83,41 @@ bool input_at_end()
     return false;
 }
 
-// Takes its own copy of the name: Enter repeats the last command with the
-// very string this function replaces.
-void run_command_name(const std::string typed)
+// Runs a command typed at the command prompt.  The name comes by value:
+// Enter repeats `last`, which this replaces.
+void run_command_name(std::string typed)
 {
     cmd::CommandName cn = cmd::parse_command_name(typed);
     if (cn.name.empty())
         return;
-    last = std::string(typed);
-    cmd::begin_undo_step(cn.name);
+    last = typed;
     const cmd::Builtin *b = cmd::find_builtin(cn.name);
-    bool builtin_visible = b && (cn.force_builtin || !cmd::builtin_undefined(cn.name));
+    const bool builtin_visible = b && (cn.force_builtin || !cmd::builtin_undefined(cn.name));
+    // A name that names nothing is no step of the undo journal.
     if (!builtin_visible && !cn.force_builtin && cmd::run_application_command(cn.name))
         return;
+    if (builtin_visible)
+        cmd::begin_undo_step(cn.name);
     if (cmd::start_builtin(typed) == RTNORM)
         finish_active_command();
+}
+
+// The person ended the input at the command prompt (Ctrl+D).  A drawing
+// with unsaved changes is not left without a word: QUIT asks whether to
+// save them.  True when the session ends; false when the person chose
+// Cancel and is back at the command prompt.
+bool leave_after_end()
+{
+    InputSource *source = input_source();
+    if (!source || !source->ended_by_person() || var_short("DBMOD") == 0)
+        return true;
+    source->resume();
+    if (cmd::start_builtin(".QUIT") == RTNORM)
+        finish_active_command();
+    if (quitting || input_failure())
+        return true;
+    // Ctrl+D again gave no answer: the host keeps the drawing itself.
+    return source->ended_by_person();
 }
 
 }  // namespace
@@ -156,16 +177,21 @@ End run_command_loop()
         }
         if (quitting)
             return End::Quit;
-        const char *prompt = "\nCommand: ";
+        const std::string prompt = "\n" + layout_tag() + "Command: ";
         transcript().write(prompt);
         set_current_prompt(prompt);
         if (input_at_end())
             return End::InputEnded;
         // Input that ends at the command prompt ends the session; an error
         // of the source itself (a malformed script) does not.
-        std::optional<InputEvent> event = read_event(ReadMode::Line, false);
-        if (!event)
-            return input_failure() ? End::InputFailed : End::InputEnded;
+        std::optional<InputEvent> event = read_event(ReadMode::Word, false);
+        if (!event) {
+            if (input_failure())
+                return End::InputFailed;
+            if (!leave_after_end())
+                continue;
+            return quitting ? End::Quit : End::InputEnded;
+        }
         switch (event->kind) {
         case EventKind::Line: {
             // A space ends a command name as Enter does; not an expression.

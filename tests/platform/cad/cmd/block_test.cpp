@@ -124,9 +124,11 @@ TEST_F(BlockCommands, AttdefThenBlockThenInsertEndToEnd)
 
     // LIST shows the reference with its attributes.
     out = run({"LIST", "L", ""});
-    EXPECT_TRUE(contains(out, "\nINSERT  Layer:")) << out;
-    EXPECT_TRUE(contains(out, "\n  (1 . \"Ada\")")) << out;
-    EXPECT_TRUE(contains(out, "\nSEQEND  Layer:")) << out;
+    EXPECT_TRUE(contains(out, "\n                  INSERT    Layer: 0\n")) << out;
+    EXPECT_TRUE(contains(out, "\n       Block Name: \"TAGGED\"\n")) << out;
+    EXPECT_TRUE(contains(out, "\n          X scale factor    2.0000\n")) << out;
+    EXPECT_TRUE(contains(out, "\n          value Ada\n          tag NAME\n")) << out;
+    EXPECT_TRUE(contains(out, "\n                  SEQEND    Layer: 0\n")) << out;
 }
 
 TEST_F(BlockCommands, NamesRefusedAndCornerScale)

@@ -1,6 +1,8 @@
 // LINE, ERASE and LIST: segments with Undo and Close, erasing from
 // ads_command's arguments and from typed selections, and LIST's visible
 // notation of the bytes a terminal cannot show.
+#include <cmath>
+
 #include "command_session.h"
 #include "host/owners.h"
 
@@ -67,20 +69,41 @@ TEST_F(DrawCommands, EraseFromArgumentsAndTypedSelections)
     EXPECT_EQ(cmdactive(), 0);
 }
 
-TEST_F(DrawCommands, ListShowsGroupsWithEscapesVisible)
+TEST_F(DrawCommands, ListShowsPropertiesByNameWithEscapesVisible)
 {
     // Group 1 holds an Arabic escape pair (127, 0xC7), a control byte, a
-    // backslash and a quote.
+    // backslash and a quote; group 999 is one LIST has no name for.
     const char stored[] = "a\x7F\xC7\x01\\\"z";
-    ads_point at = {0, 0, 0};
-    ListOwner list(ads_buildlist(RTDXF0, "TEXT", 10, at, 40, 1.0, 1, stored, 0));
+    ads_point at = {1, 2, 0};
+    ListOwner list(ads_buildlist(RTDXF0, "TEXT", 10, at, 40, 1.0, 1, stored, 50, M_PI / 6,
+                                 999, "note", 0));
     ASSERT_EQ(ads_entmake(list.get()), RTNORM);
-    std::string out = run({"LIST", "L", ""});
-    std::string handle = cad::handle_text(last()->handle);
-    EXPECT_TRUE(contains(out, "TEXT  Layer: \"0\"  Handle = " + handle)) << out;
-    EXPECT_TRUE(contains(out, "\n  (1 . \"a\\x7F\xC7\\x01\\\\\\\"z\")")) << out;
-    EXPECT_TRUE(contains(out, "\n  (10 0 0 0)")) << out;
-    EXPECT_TRUE(contains(out, "\n  (40 . 1)")) << out;
+    run({"LINE", "0,0", "3,4", ""});
+    std::string out = run({"LIST", "C", "-1,-1", "5,5", ""});
+    std::string text = cad::handle_text(last()->handle - 1), line = cad::handle_text(last()->handle);
+    const std::string expected[] = {
+        "\n                  TEXT      Layer: 0"
+        "\n                            Space: Model space"
+        "\n                   Handle = " + text +
+        "\nStyle = STANDARD    Font file = txt"
+        "\n            start point, X=   1.0000  Y=   2.0000  Z=   0.0000"
+        "\n          height    1.0000"
+        "\n          text a\\x7F\xC7\\x01\\\\\"z"
+        "\n          rotation angle     30"
+        "\n          width scale factor    1.0000"
+        "\n          obliquing angle      0"
+        "\n          generation normal"
+        "\n          group 999 note",
+        "\n                  LINE      Layer: 0"
+        "\n                            Space: Model space"
+        "\n                   Handle = " + line +
+        "\n             from point, X=   0.0000  Y=   0.0000  Z=   0.0000"
+        "\n               to point, X=   3.0000  Y=   4.0000  Z=   0.0000"
+        "\n          Length =    5.0000,  Angle in XY Plane =     53"
+        "\n                  Delta X =    3.0000, Delta Y =    4.0000, Delta Z =    0.0000",
+    };
+    for (const std::string &part : expected)
+        EXPECT_TRUE(contains(out, part)) << part << "\nin\n" << out;
 }
 
 }  // namespace

@@ -231,20 +231,38 @@ TEST_F(EntityTest, EntmakeIgnoresAnotherEntitysNameAndHandle)
     EXPECT_STRNE(group(lb, 5)->resval.rstring, group(l, 5)->resval.rstring);
 }
 
-TEST_F(EntityTest, MtextChunksAreJoinedAndReturnedWhole)
+// The contents groups of an entget list, as "code:text".
+std::vector<std::string> mtext_chunks(const ads_name e)
+{
+    ListOwner l(ads_entget(e));
+    std::vector<std::string> chunks;
+    for (const resbuf *rb = l.get(); rb; rb = rb->rbnext)
+        if (rb->restype == 3 || rb->restype == 1)
+            chunks.push_back(std::to_string(rb->restype) + ":" + rb->resval.rstring);
+    return chunks;
+}
+
+TEST_F(EntityTest, MtextChunksAreJoinedAndComeBackInChunksOf250)
 {
     std::string a(250, 'a'), b(250, 'b');
     ads_point p = {0, 0, 0};
     ads_name e;
-    make(ads_buildlist(RTDXF0, "MTEXT", 10, p, 3, a.c_str(), 3, b.c_str(), 1, "end", 0), e);
+    make(ads_buildlist(RTDXF0, "MTEXT", 10, p, 3, (a + b).c_str(), 3, "c", 1, "end", 0), e);
+    EXPECT_EQ(cad::find_group(cad::database().find(e)->groups, 1)->text, a + b + "cend");
+    // Two full chunks in group 3, the rest in group 1.
+    EXPECT_EQ(mtext_chunks(e), (std::vector<std::string>{"3:" + a, "3:" + b, "1:cend"}));
+    // The list goes back whole through entmod.
     ListOwner l(ads_entget(e));
-    ASSERT_TRUE(l);
-    EXPECT_EQ(group(l, 3), nullptr);
-    EXPECT_EQ(std::string(group(l, 1)->resval.rstring), a + b + "end");
+    ASSERT_EQ(ads_entmod(l.get()), RTNORM);
+    EXPECT_EQ(cad::find_group(cad::database().find(e)->groups, 1)->text, a + b + "cend");
+    // A list of its own chunks replaces the contents.
     ListOwner mod(ads_buildlist(-1, e, 3, b.c_str(), 1, "x", 0));
     ASSERT_EQ(ads_entmod(mod.get()), RTNORM);
-    ListOwner after(ads_entget(e));
-    EXPECT_EQ(std::string(group(after, 1)->resval.rstring), b + "x");
+    EXPECT_EQ(mtext_chunks(e), (std::vector<std::string>{"3:" + b, "1:x"}));
+    // Exactly 250 bytes stay in group 1.
+    ListOwner whole(ads_buildlist(-1, e, 1, a.c_str(), 0));
+    ASSERT_EQ(ads_entmod(whole.get()), RTNORM);
+    EXPECT_EQ(mtext_chunks(e), (std::vector<std::string>{"1:" + a}));
 }
 
 TEST_F(EntityTest, EntdelTogglesAndRestoresInPlace)

@@ -79,20 +79,33 @@ protected:
 
 const std::string actions_line =
     "\nActions: type KEY VALUE, enter KEY VALUE, click KEY, select KEY N...,"
-    "\ndouble-click KEY N, cancel; ? for help.";
+    "\ndouble-click KEY N, cancel; form shows the form again, help the actions.";
 
 TEST_F(PipedTerminalTest, APersonSeesTheFormAndActsOnIt)
 {
-    type("?\nclick accept\n");
+    type("help\n?\nclick accept\n");
     ads_hdlg h = open("inner");
     ads_mode_tile(h, "accept", MODE_SETFOCUS);
+    EXPECT_EQ(run(h), DLGOK);
+    const std::string form = "\n== Inner (inner) =="
+                             "\n  msg           text          = \"Inner dialog\""
+                             "\n  accept        button        \"OK\"  <focus>" +
+                             actions_line;
+    EXPECT_EQ(transcript().text(), form + "\nDialog: \n" + std::string(dialog_actions_help()) +
+                                       "\nDialog: form" + form + "\nDialog: click accept");
+}
+
+TEST_F(DialogTest, AScriptsFormIsTheFormAPersonSees)
+{
+    ads_hdlg h = open("inner");
+    ads_mode_tile(h, "accept", MODE_SETFOCUS);
+    script("::dialog form\n::dialog click accept\n");
     EXPECT_EQ(run(h), DLGOK);
     EXPECT_EQ(transcript().text(),
               "\n== Inner (inner) =="
               "\n  msg           text          = \"Inner dialog\""
               "\n  accept        button        \"OK\"  <focus>" +
-                  actions_line + "\nDialog: \n" + std::string(dialog_actions_help()) +
-                  "\nDialog: click accept");
+                  actions_line);
 }
 
 TEST_F(PipedTerminalTest, APersonIsToldWhatCannotBeDoneAndActsAgain)
@@ -101,11 +114,15 @@ TEST_F(PipedTerminalTest, APersonIsToldWhatCannotBeDoneAndActsAgain)
     ads_hdlg h = open("inner");
     EXPECT_EQ(run(h), DLGOK);
     EXPECT_FALSE(input_failure());
-    const std::string &t = transcript().text();
-    EXPECT_NE(t.find("\nDialog: click nothing\ndialog inner has no tile \"nothing\"\n== Inner"),
-              std::string::npos) << t;
-    EXPECT_NE(t.find("\nDialog: \ndialog inner is open; pick 1,2 is no dialog action\n== Inner"),
-              std::string::npos) << t;
+    // The message stays in view: the prompt follows it, not the form.
+    EXPECT_EQ(transcript().text(),
+              "\n== Inner (inner) =="
+              "\n  msg           text          = \"Inner dialog\""
+              "\n  accept        button        \"OK\"" +
+                  actions_line +
+                  "\nDialog: click nothing\ndialog inner has no tile \"nothing\""
+                  "\nDialog: \ndialog inner is open; pick 1,2 is no dialog action"
+                  "\nDialog: click accept");
 }
 
 TEST_F(PipedTerminalTest, TheFormShowsEveryKindOfTileAndNestedDialogs)
@@ -135,17 +152,24 @@ TEST_F(PipedTerminalTest, TheFormShowsEveryKindOfTileAndNestedDialogs)
         "\n  -- Group --\n  press         button        \"Press\"\n  status        text          = \"Ready\"\n",
         "\n  -             text part     = \"Part A\"\n",
         "\n  error         errtile       = \"Name is wrong\"",
-        "\nDialog: type name Zed\n== All Tiles",
-        "\n  name          edit box      \"Name:\" = \"Zed\"\n  long          edit box      \"Long:\" = \"\"  <focus>\n",
-        "\n      * 1  beta\n",
+        // After an action: the tiles it changed, and the error tile.
+        "\nDialog: type name Zed"
+        "\n  name          edit box      \"Name:\" = \"Zed\""
+        "\n  long          edit box      \"Long:\" = \"\"  <focus>"
+        "\n  error         errtile       = \"Name is wrong\"\nDialog: ",
+        "\nDialog: select kinds 1\n  long          edit box      \"Long:\" = \"\"\n"
+        "  kinds         list box      \"Kinds\" = \"1\"  <focus>\n        0  alpha\n"
+        "      * 1  beta\n        2  gamma\n  error         errtile       = \"Name is wrong\"\n"
+        "Dialog: ",
         "\n  bold          toggle        \"Bold\" [x]  <focus>\n",
         "\nDialog: click press\n== Inner (inner) ==",
+        // Back from the inner dialog: the whole form again.
         "\nDialog: click accept\n== All Tiles",
         "\nDialog: cancel",
     };
     for (const char *part : expected) {
         bool absent = std::string_view(part) == "\n  -             boxed radio row \"Alignment\"";
-        EXPECT_EQ(t.find(part) == std::string::npos, absent) << part;
+        EXPECT_EQ(t.find(part) == std::string::npos, absent) << part << "\nin\n" << t;
     }
 }
 

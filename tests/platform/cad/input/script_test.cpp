@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"::dialog double-click fonts 2", {InputEvent::dialog(DialogAction::DoubleClick, "fonts", "", {2})}},
         LineCase{"::dialog cancel", {InputEvent::dialog(DialogAction::Cancel)}},
         LineCase{"::dialog snapshot", {InputEvent::dialog(DialogAction::Snapshot)}},
+        LineCase{"::dialog form", {InputEvent::dialog(DialogAction::Form)}},
         LineCase{"::dialog render out/style.svg", {InputEvent::dialog(DialogAction::Render, "", "out/style.svg")}}));
 
 struct BadLine {
@@ -127,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"::dialog select list -1", "a row is a whole number from 0"},
         BadLine{"::dialog double-click list 1 2", "\"::dialog double-click\" takes one row"},
         BadLine{"::dialog snapshot now", "\"::dialog snapshot\" takes nothing more"},
+        BadLine{"::dialog form now", "\"::dialog form\" takes nothing more"},
         BadLine{"::dialog render", "\"::dialog render\" needs a file name"},
         BadLine{"\xC4\x85 sign", "text holds a character outside code page 1256"},
         BadLine{"::dialog type name \xE4\xB8\xAD", "text holds a character outside code page 1256"}));

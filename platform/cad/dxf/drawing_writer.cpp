@@ -224,7 +224,7 @@ void Writer::entities(const std::vector<EntityId> &ids, Handle container, Handle
 
 // The objects R14 has (those of its OBJECTS section); the later releases'
 // (the layouts of R2000 among them) are left out of an R14 file, and so are
-// the dictionary entries that name them.
+// the dictionary entries that name them and the objects' owners.
 bool is_r14_object(std::string_view type) {
     static const char *const types[] = {"DICTIONARY", "GROUP", "IDBUFFER", "IMAGEDEF", "IMAGEDEF_REACTOR",
                                         "LAYER_INDEX", "MLINESTYLE", "OBJECT_PTR", "RASTERVARIABLES",
@@ -251,8 +251,14 @@ void Writer::r14_objects(const std::vector<Group> &groups) {
                 }
     for (auto [from, to] : records) {
         if (groups[from].code == 0 && !is_r14_object(groups[from].text)) continue;
+        // The owner (a 330 ahead of the subclass markers, outside the
+        // application groups) is R2000's.
+        bool inside = false, before_markers = true;
         for (std::size_t i = from; i < to; ++i) {
             const Group &g = groups[i];
+            if (g.code == 102) inside = !g.text.empty() && g.text[0] == '{';
+            if (g.code == 100) before_markers = false;
+            if (g.code == 330 && !inside && before_markers) continue;
             // An entry of a dictionary: its name (3), then the object (350, 360).
             if (g.code == 3 && i + 1 < to && (groups[i + 1].code == 350 || groups[i + 1].code == 360) &&
                 left.contains(parse_handle(groups[i + 1].text).value_or(0))) {

@@ -41,6 +41,8 @@ const std::string &last_command();
 void register_file_commands();
 // UNDEFINE, REDEFINE, ARXLOAD, ARXUNLOAD and ARX.
 void register_app_commands();
+// Gives AutoLISP the command table and the module loader (getcname, arxload...).
+void install_lisp_services();
 void forget_drawing_path();
 // The layout SAVE and SAVEAS write unless SAVEAS's Format says otherwise
 // (R14 when not set); NEW and OPEN go back to it.

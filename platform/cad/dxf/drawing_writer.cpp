@@ -304,7 +304,7 @@ void Writer::r12_mtext(const Entity &e) {
         t.groups.push_back(Group::pt(10, x + down * std::sin(angle), y - down * std::cos(angle), z));
         t.groups.push_back(Group::num(40, h));
         t.groups.push_back(Group::str(1, piece));
-        if (angle != 0) t.groups.push_back(Group::num(50, angle * 180 / M_PI));
+        if (angle != 0) t.groups.push_back(Group::num(50, angle));  // radians, as the database keeps them
         if (style) t.groups.push_back(*style);
         if (space) t.groups.push_back(*space);
         record_.clear();

@@ -449,7 +449,9 @@ void Database::reserve_handles_through(Handle h)
 
 void Database::set_handseed(Handle h)
 {
-    if (h > seed_)
+    if (h == kLastHandle)
+        exhausted_ = true;
+    else if (h > seed_)
         seed_ = h;
 }
 

@@ -234,8 +234,9 @@ public:
     bool handle_used(Handle h) const { return used_handles_.contains(h); }
     // $HANDSEED: the next handle new_handle gives; setting it never goes
     // below one past the highest handle in use.  When every handle has been
-    // given it stays at the last one.
-    Handle handseed() const { return seed_; }
+    // given it is the last one, and a seed of the last one read back means
+    // that again (so that a drawing saved then reads back the same).
+    Handle handseed() const { return exhausted_ ? kLastHandle : seed_; }
     void set_handseed(Handle h);
     // Keeps new_handle from giving h or any handle below it (a reader that
     // has seen the handles of a whole file, before it makes what the file

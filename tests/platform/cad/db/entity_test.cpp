@@ -85,8 +85,9 @@ TEST_F(EntityTest, HandlesAreUniqueAndRisingAndSeedFollows)
 
 TEST_F(EntityTest, TheLastHandleIsGivenOnceAndThenNothingIsMade)
 {
-    cad::database().set_handseed(cad::Database::kLastHandle);
-    ads_name a, b;
+    cad::database().set_handseed(cad::Database::kLastHandle - 1);
+    ads_name before, a, b;
+    make_line(0, 0, 1, 1, before);
     make_line(0, 0, 1, 1, a);
     ListOwner la(ads_entget(a));
     ASSERT_NE(la.get(), nullptr);

@@ -26,10 +26,20 @@
 #include "platform/cad/db/errors.h"
 #include "platform/cad/db/objects.h"
 #include "platform/cad/db/styles.h"
+#include "platform/cad/core/host_state.h"
 
 using namespace cad;
 
 namespace {
+
+// Whether the drawing has handles for n more objects; says so when not.
+bool handles_for(Database &db, std::size_t n)
+{
+    if (db.handles_left() >= n)
+        return true;
+    transcript().write("\nEvery handle of this drawing has been given; no new object can be made.");
+    return false;
+}
 
 bool is_text_type(const std::string &t) { return t == "TEXT" || t == "ATTDEF" || t == "ATTRIB"; }
 
@@ -219,6 +229,8 @@ int make_block_end(Database &db, MakeState &st)
     st.insert.reset();
     PendingBlock pb = std::move(*st.block);
     st.block.reset();
+    if (!handles_for(db, 2 + pb.entities.size()))
+        return refuse(errno_out_of_range);
     Block *block = db.add_block(std::move(pb.block));
     if (!block)
         return refuse(errno_bad_block);
@@ -428,6 +440,8 @@ int make(const struct resbuf *list, ads_name made)
         if (done) {
             PendingInsert complex = std::move(*st.insert);
             st.insert.reset();
+            if (!st.block && !handles_for(db, 1 + complex.subs.size()))
+                return refuse(errno_out_of_range);
             if (Entity *main = place_complex(db, st, std::move(complex)))
                 db.name_of(*main, made);
         }
@@ -447,6 +461,8 @@ int make(const struct resbuf *list, ads_name made)
     }
     if (st.block) {
         st.block->entities.emplace_back(std::move(e), false);
+    } else if (!handles_for(db, 1)) {
+        return refuse(errno_out_of_range);
     } else if (Entity *added = db.add_entity(std::move(e))) {
         db.name_of(*added, made);
     }

@@ -165,6 +165,8 @@ Handle named_object_dictionary(Database &db)
         if (!all.empty() && (*s)[all.front().begin].text == "DICTIONARY")
             return all.front().handle;
     }
+    if (db.handles_left() < 2)
+        return 0;  // no handles left for the two dictionaries: none is made
     Handle root = db.new_handle(), groups = db.new_handle();
     ObjectRecord r = new_dictionary(root, 0);
     r.groups.push_back(Group::str(3, "ACAD_GROUP"));

@@ -41,7 +41,8 @@ bool replace_object(Database &db, const ObjectRecord &record);
 // when a given one is in use.
 Handle add_object(Database &db, ObjectRecord record);
 
-// The named object dictionary, made (with ACAD_GROUP) when missing.
+// The named object dictionary, made (with ACAD_GROUP) when missing; 0 when
+// it is missing and the drawing has no handles left to make it with.
 Handle named_object_dictionary(Database &db);
 
 // A dictionary's entries: names (group 3) and the objects they name (the

@@ -145,6 +145,12 @@ struct ApplicationFunction {
 };
 std::vector<ApplicationFunction> application_functions();
 
+// ---- Test-facing ----------------------------------------------------------------------
+// After this many more evaluation steps every evaluation raises "Function
+// cancelled", as Esc would, so that a runaway loop of a test or a fuzz input
+// ends; 0, the default, sets no limit.
+void set_step_limit(unsigned long steps);
+
 }  // namespace cad::lisp
 
 #endif

@@ -83,6 +83,25 @@ TEST_F(EntityTest, HandlesAreUniqueAndRisingAndSeedFollows)
     EXPECT_GT(cad::database().handseed(), *hb);
 }
 
+TEST_F(EntityTest, TheLastHandleIsGivenOnceAndThenNothingIsMade)
+{
+    cad::database().set_handseed(cad::Database::kLastHandle - 1);
+    ads_name before, a, b;
+    make_line(0, 0, 1, 1, before);
+    make_line(0, 0, 1, 1, a);
+    ListOwner la(ads_entget(a));
+    ASSERT_NE(la.get(), nullptr);
+    EXPECT_STREQ(group(la, 5)->resval.rstring, "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(cad::database().handles_left(), 0u);
+    cad::transcript().clear();
+    make_line(0, 0, 2, 2, b);
+    EXPECT_EQ(b[0], 0) << "an entity made without a handle";
+    EXPECT_EQ(errno_value(), 22);
+    EXPECT_EQ(cad::transcript().text(), "\nEvery handle of this drawing has been given; no new object can be made.");
+    EXPECT_EQ(cad::database().new_handle(), 0u);
+    EXPECT_EQ(cad::database().handseed(), cad::Database::kLastHandle);
+}
+
 TEST_F(EntityTest, EntmodChangesNamedGroupsAndKeepsTheRest)
 {
     ads_name e;

@@ -1,16 +1,23 @@
 // Loading and saving a drawing of 100 000 entities as DXF, beside ezdxf's
 // load of the same file in the same run (timed by ezdxf's own clock, in a
-// Python process started from here).
+// Python process started from here); and, to hold against one load of that
+// drawing, reading every font of the product folder once (target: less
+// time), and drawing every glyph of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/cad/db/database.h"
 #include "platform/cad/dxf/dxf.h"
+#include "platform/cad/shape/shape_file.h"
+#include "platform/cad/shape/shape_program.h"
 #include "platform/cad/vars/variables.h"
 
 namespace {
@@ -122,6 +129,61 @@ void BM_EzdxfLoad(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_EzdxfLoad)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The font files of the product folder, qalamix/ beside the folder of the
+// running program.
+std::vector<std::string> product_fonts()
+{
+    std::vector<std::string> fonts;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (const auto &entry : std::filesystem::directory_iterator(exe.parent_path().parent_path() / "qalamix", ec))
+        if (entry.path().extension() == ".SHX")
+            fonts.push_back(entry.path().string());
+    return fonts;
+}
+
+std::vector<std::shared_ptr<const cad::shape::ShapeFile>> read_fonts(const std::vector<std::string> &paths,
+                                                                     benchmark::State &state)
+{
+    std::vector<std::shared_ptr<const cad::shape::ShapeFile>> fonts;
+    for (const std::string &path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        cad::shape::ReadResult r = cad::shape::read_shape_file(std::move(bytes), path);
+        if (!r.ok())
+            state.SkipWithError(r.error.c_str());
+        fonts.push_back(r.file);
+    }
+    return fonts;
+}
+
+void BM_ReadProductFonts(benchmark::State &state)
+{
+    std::vector<std::string> paths = product_fonts();
+    if (paths.empty())
+        state.SkipWithError("no fonts in the product folder");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read_fonts(paths, state));
+    state.counters["fonts"] = static_cast<double>(paths.size());
+}
+BENCHMARK(BM_ReadProductFonts)->Unit(benchmark::kMillisecond);
+
+void BM_DrawEveryProductGlyph(benchmark::State &state)
+{
+    auto fonts = read_fonts(product_fonts(), state);
+    long glyphs = 0;
+    for (auto _ : state) {
+        glyphs = 0;
+        for (const auto &font : fonts)
+            for (std::uint32_t n : font->numbers()) {
+                benchmark::DoNotOptimize(cad::shape::run_shape(*font, n, false));
+                ++glyphs;
+            }
+    }
+    state.counters["glyphs"] = static_cast<double>(glyphs);
+}
+BENCHMARK(BM_DrawEveryProductGlyph)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,9 @@ set -e
 # "dictionary-large" as the argument: the English-Arabic FreeDict instead.
 [ "$1" = "dictionary-large" ] && PKGS_ONLY="dict-freedict-eng-ara"
 PKGS="cmake g++ make libicu-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev python3 python3-ezdxf python3-dbfread"
+# The fonts are built from these (data/fonts/fonts.recipe).
+PKGS="$PKGS pkg-config libfreetype-dev libharfbuzz-dev hershey-fonts-data fonts-hosny-amiri fonts-noto-core
+  fonts-sil-scheherazade fonts-kacst fonts-kacst-one fonts-arabeyes fonts-sil-lateef fonts-sil-harmattan"
 [ -n "$PKGS_ONLY" ] && PKGS="$PKGS_ONLY"
 missing=""
 for p in $PKGS; do

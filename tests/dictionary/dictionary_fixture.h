@@ -1,5 +1,5 @@
 // A fresh host for the dictionary tests: a new drawing with an
-// Arabic-capable style (ARAB: txt with the big font VELOT), the stand-in
+// Arabic-capable style (ARAB: txt with the big font VELOT), the product's
 // fonts on the support path, and a temporary folder, searched first, for
 // the dictionary table the test makes.
 #ifndef QX_TESTS_DICTIONARY_DICTIONARY_FIXTURE_H

@@ -1,6 +1,6 @@
 // A fresh host for the DTEXT tests: a new drawing with an Arabic-capable
 // style (ARAB: txt with the big font VELOT), a Latin-only one (LATIN), the
-// stand-in fonts on the support path, the DTEXT memory as at load, echo off
+// product's fonts on the support path, the DTEXT memory as at load, echo off
 // as the dispatcher sets it, and input given in the script syntax.
 #ifndef QX_TESTS_ENTRY_DTEXT_FIXTURE_H
 #define QX_TESTS_ENTRY_DTEXT_FIXTURE_H

@@ -8,7 +8,7 @@
 #include "platform/cad/cmd/builtins.h"
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/db/database.h"
-#include "platform/cad/db/fonts.h"
+#include "platform/cad/shape/fonts.h"
 #include "platform/cad/db/styles.h"
 #include "platform/cad/vars/variables.h"
 

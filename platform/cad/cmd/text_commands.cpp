@@ -2,8 +2,8 @@
 // "Text: " below each line until an empty one.  Both ask the start point or
 // a justification, the height (unless the style fixes it) and the rotation;
 // an Enter at the first prompt continues below the last text made.
-#include <cmath>
 #include <optional>
+#include <vector>
 
 #include "host/owners.h"
 #include "platform/cad/cmd/answers.h"
@@ -11,6 +11,7 @@
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/cmd/text_placement.h"
 #include "platform/cad/db/database.h"
+#include "platform/cad/shape/text_geometry.h"
 #include "platform/cad/vars/variables.h"
 
 namespace cad::cmd {
@@ -40,19 +41,16 @@ bool make_text(const TextPlacement &p, const std::string &text)
     if (!list)
         return false;
     if ((p.h != 0 || p.v != 0) && p.h != 3 && p.h != 5) {
-        // The insertion point of a justified text follows from its box.
-        ads_point lo, hi;
-        if (ads_textbox(list.get(), lo, hi) == RTNORM) {
-            double w = hi[0] - lo[0];
-            double dx = 0, dy = 0;
-            if (p.h == 1 || p.h == 4) dx = -w / 2;
-            if (p.h == 2) dx = -w;
-            if (p.v == 2 || p.h == 4) dy = -p.height / 2;
-            if (p.v == 3) dy = -p.height;
-            double c = std::cos(p.rotation), s = std::sin(p.rotation);
+        // The start point of a justified text follows from its box.
+        std::vector<Group> groups = {
+            Group::str(1, text), Group::str(7, p.style), Group::num(40, p.height),
+            Group::num(41, style_real(41, 1.0)), Group::num(51, style_real(50, 0.0)),
+            Group::num(50, p.rotation), Group::whole(71, generation ? generation->integer : 0),
+            Group::whole(72, p.h), Group::whole(73, p.v), Group::pt(10, ins), Group::pt(11, align)};
+        if (std::optional<shape::PlacedText> placed = shape::place_text("TEXT", groups, false)) {
             resbuf *g10 = list.get()->rbnext;
-            g10->resval.rpoint[0] = align[0] + dx * c - dy * s;
-            g10->resval.rpoint[1] = align[1] + dx * s + dy * c;
+            g10->resval.rpoint[0] = placed->start.x;
+            g10->resval.rpoint[1] = placed->start.y;
         }
     }
     if (ads_entmake(list.get()) != RTNORM)

@@ -16,6 +16,23 @@ namespace {
 std::string product;
 std::vector<std::string> support;
 std::string app_name;
+unsigned long generation = 0;
+
+// fonts/ beside the folder of the running program.
+std::string default_host_fonts()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    return (exe.parent_path().parent_path() / "fonts").string();
+}
+
+std::string &host_fonts()
+{
+    static std::string folder = default_host_fonts();
+    return folder;
+}
 
 // The entry of folder whose name equals part without regard to case (the
 // exact spelling first); nothing when there is none.
@@ -64,10 +81,25 @@ std::string full(const fs::path &p)
 }
 }  // namespace
 
-void set_product_folder(std::string folder) { product = std::move(folder); }
+void set_product_folder(std::string folder)
+{
+    product = std::move(folder);
+    ++generation;
+}
 const std::string &product_folder() { return product; }
-void set_support_folders(std::vector<std::string> folders) { support = std::move(folders); }
+void set_support_folders(std::vector<std::string> folders)
+{
+    support = std::move(folders);
+    ++generation;
+}
 const std::vector<std::string> &support_folders() { return support; }
+void set_host_fonts_folder(std::string folder)
+{
+    host_fonts() = std::move(folder);
+    ++generation;
+}
+const std::string &host_fonts_folder() { return host_fonts(); }
+unsigned long support_path_generation() { return generation; }
 void set_app_name(std::string full_path) { app_name = std::move(full_path); }
 
 std::optional<std::string> find_file(std::string_view name)
@@ -104,6 +136,8 @@ std::optional<std::string> find_file(std::string_view name)
         folders.push_back(product);
     for (const std::string &f : support)
         folders.push_back(f);
+    if (!host_fonts().empty())
+        folders.push_back(host_fonts());
     for (const fs::path &folder : folders) {
         if (folder.empty())
             continue;

@@ -1,6 +1,8 @@
 // The support path the host searches for files, and the loaded module's
 // name.  ads_findfile looks in the current folder, then the product folder
-// of the loaded module, then the folders the user configures, matching every
+// of the loaded module, then the folders the user configures, then the
+// host's own fonts folder (fonts/ beside the folder of the running program,
+// as the host installs its shape fonts), matching every
 // name without regard to case as the Windows host does; a name with folders
 // in it is looked up as given, each folder and the file matched without
 // regard to case.  Backslashes separate folders as slashes do.
@@ -20,6 +22,12 @@ const std::string &product_folder();
 // The user's support folders, searched in order after the product folder.
 void set_support_folders(std::vector<std::string> folders);
 const std::vector<std::string> &support_folders();
+
+// The host's own fonts folder; "" searches none.
+void set_host_fonts_folder(std::string folder);
+const std::string &host_fonts_folder();
+// Counts the changes of the folders above, for caches of what was found.
+unsigned long support_path_generation();
 
 // The full path of the loaded module, which ads_getappname returns.
 void set_app_name(std::string full_path);

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "platform/cad/db/entity_lists.h"
-#include "platform/cad/db/styles.h"
-#include "platform/cad/db/textbox.h"
+#include "platform/cad/shape/text_geometry.h"
 
 namespace cad {
 
@@ -42,55 +41,15 @@ double segment_distance(P a, P b, double x, double y)
     return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
 }
 
-// The corners of the entity's outline: a text's rotated box, a polyline's
-// vertices (open), a line's ends.
+// The corners of a text's box, as the host draws it.
 std::vector<P> text_corners(const Entity &e)
 {
     std::vector<P> c;
-    auto base = point(e, 10);
-    if (!base)
+    std::optional<shape::PlacedText> t = shape::place_text(e, false);
+    if (!t)
         return c;
-    std::string style_name = "STANDARD";
-    if (const Group *g = find_group(e.groups, 7))
-        style_name = g->text;
-    std::optional<TextStyle> style = find_style(style_name);
-    TextShape shape;
-    shape.height = num(e, 40, 0.2);
-    shape.width_factor = num(e, 41, 1.0);
-    shape.oblique = num(e, 51, 0.0);
-    if (const Group *g = find_group(e.groups, 71))
-        shape.generation = static_cast<int>(g->integer);
-    shape.vertical = style && (style->flags & 4);
-    std::string text;
-    if (const Group *g = find_group(e.groups, 1))
-        text = g->text;
-    Box b;
-    if (e.type == "MTEXT") {
-        // Lines split at "\P"; each one em per byte unless a width is given.
-        std::size_t lines = 1, longest = 0, run = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'P') {
-                ++lines;
-                longest = std::max(longest, run);
-                run = 0;
-                ++i;
-                continue;
-            }
-            ++run;
-        }
-        longest = std::max(longest, run);
-        double width = num(e, 41, 0.0);
-        if (width <= 0)
-            width = static_cast<double>(longest) * shape.height;
-        b = {0, -static_cast<double>(lines) * shape.height * 5 / 3 + shape.height * 2 / 3, width,
-             shape.height};
-    } else {
-        b = text_box(text, shape);
-    }
-    double angle = num(e, 50, 0.0);
-    double cs = std::cos(angle), sn = std::sin(angle);
-    for (P q : {P{b.x1, b.y1}, P{b.x2, b.y1}, P{b.x2, b.y2}, P{b.x1, b.y2}})
-        c.push_back({base->x + q.x * cs - q.y * sn, base->y + q.x * sn + q.y * cs});
+    for (const shape::Point &q : t->corners)
+        c.push_back({q.x, q.y});
     return c;
 }
 
@@ -229,7 +188,12 @@ std::optional<Extents> entity_extents(const Entity &e)
     } else if (e.type == "LWPOLYLINE") {
         pts = polyline_points(e);
     } else if (is_text(e)) {
-        pts = text_corners(e);
+        // A text's extents take in its box and, for MTEXT, lines wider
+        // than the reference width.
+        std::optional<shape::PlacedText> t = shape::place_text(e, false);
+        if (!t)
+            return std::nullopt;
+        return Extents{t->extents.x1, t->extents.y1, t->extents.x2, t->extents.y2};
     } else if (auto p = point(e, 10)) {
         pts.push_back(*p);
     }

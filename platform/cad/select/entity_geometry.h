@@ -7,10 +7,8 @@
 //   INSERT             its block's entities where the reference puts them,
 //                      and its insertion point; its extents take in its
 //                      attributes, which a pick hits apart
-//   TEXT, ATTDEF,      the text box (ads_textbox metrics), rotated with
-//   ATTRIB             the text
-//   MTEXT              a box of the reference width (or one em per byte of
-//                      the longest line) by the lines' height
+//   TEXT, ATTDEF,      the text's box as the host draws it (text_geometry.h),
+//   ATTRIB, MTEXT      rotated with the text
 //   anything else      its group 10 point when it has one, else not at all
 #ifndef QX_PLATFORM_CAD_SELECT_ENTITY_GEOMETRY_H
 #define QX_PLATFORM_CAD_SELECT_ENTITY_GEOMETRY_H

@@ -53,9 +53,32 @@ std::optional<Topic> topic_line(std::string_view line)
     return t;
 }
 
-// Shows topic `context` of the help file; false when the file cannot be
-// opened or has no such topic.
-bool show_topic(const std::string &file, unsigned long long context)
+// Which topic a request asks for: one by its context number, by its title
+// (a keyword: the whole title, or only its start), or the file's first.
+struct Wanted {
+    enum Kind { Context, Key, PartialKey, First } kind = Context;
+    unsigned long long context = 0;
+    std::string key;
+    bool matches(const Topic &t) const
+    {
+        auto lower = [](std::string s) {
+            for (char &c : s)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return s;
+        };
+        switch (kind) {
+        case Context: return t.context == context;
+        case Key: return lower(t.title) == lower(key);
+        case PartialKey: return !key.empty() && lower(t.title).rfind(lower(key), 0) == 0;
+        case First: return true;
+        }
+        return false;
+    }
+};
+
+// Shows the topic of the help file a request asks for; false when the file
+// cannot be opened or has no such topic.
+bool show_topic(const std::string &file, const Wanted &wanted)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -69,7 +92,7 @@ bool show_topic(const std::string &file, unsigned long long context)
         if (auto topic = topic_line(line)) {
             if (found)
                 break;
-            if (topic->context == context)
+            if (wanted.matches(*topic))
                 found = std::move(topic);
             continue;
         }
@@ -129,7 +152,18 @@ extern "C" BOOL WinHelpA(HWND /*window*/, LPCSTR help_file, UINT command, ULONG_
     case HELP_CONTEXT:
         record("HELP_CONTEXT " + file + " " + std::to_string(data),
                "HELP_CONTEXT " + file_name(file) + " " + std::to_string(data));
-        return win::show_topic(file, data) ? TRUE : FALSE;
+        return win::show_topic(file, {win::Wanted::Context, data, {}}) ? TRUE : FALSE;
+    case HELP_CONTENTS:
+        record("HELP_CONTENTS " + file, "HELP_CONTENTS " + file_name(file));
+        return win::show_topic(file, {win::Wanted::First, 0, {}}) ? TRUE : FALSE;
+    case HELP_KEY:
+    case HELP_PARTIALKEY: {
+        const std::string key = data ? reinterpret_cast<const char *>(data) : "";
+        const char *name = command == HELP_KEY ? "HELP_KEY " : "HELP_PARTIALKEY ";
+        record(name + file + " " + key, name + file_name(file) + " " + key);
+        win::Wanted w{command == HELP_KEY ? win::Wanted::Key : win::Wanted::PartialKey, 0, key};
+        return win::show_topic(file, w) ? TRUE : FALSE;
+    }
     case HELP_QUIT:
         record("HELP_QUIT", "HELP_QUIT");
         return TRUE;

@@ -69,6 +69,10 @@ LONG RegCloseKey(HKEY key);
 /* WinHelp. */
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002
+#define HELP_CONTENTS 0x0003
+#define HELP_HELPONHELP 0x0004
+#define HELP_KEY 0x0101
+#define HELP_PARTIALKEY 0x0105
 BOOL WinHelpA(HWND window, LPCSTR help_file, UINT command, ULONG_PTR data);
 
 #ifdef __cplusplus

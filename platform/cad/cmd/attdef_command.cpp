@@ -11,6 +11,7 @@
 #include "host/owners.h"
 #include "platform/cad/cmd/answers.h"
 #include "platform/cad/cmd/builtins.h"
+#include "platform/cad/cmd/drafting.h"
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/cmd/prompt_helpers.h"
 #include "platform/cad/cmd/text_placement.h"
@@ -90,7 +91,7 @@ Task attdef_command(Context &ctx)
     ListOwner list(ads_buildlist(RTDXF0, "ATTDEF", 10, at, 40, p.height, 1, value.c_str(), 50,
                                  p.rotation, 7, p.style.c_str(), 72, p.h, 11, align, 3,
                                  prompt.c_str(), 2, tag.c_str(), 70, modes, 74, p.v, 0));
-    if (!list || ads_entmake(list.get()) != RTNORM) {
+    if (!append_current_properties(list.get()) || ads_entmake(list.get()) != RTNORM) {
         say("\nCannot make the attribute definition.");
         co_return RTNORM;
     }

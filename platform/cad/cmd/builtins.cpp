@@ -1,6 +1,7 @@
 // Registers every built-in command of the host.
 #include "platform/cad/cmd/builtins.h"
 
+#include "platform/cad/cmd/drafting.h"
 #include "platform/cad/cmd/undo.h"
 
 namespace cad::cmd {
@@ -20,6 +21,7 @@ void register_builtins()
     register_attdef_command();
     register_block_command();
     register_insert_command();
+    register_drafting_commands();
 }
 
 }  // namespace cad::cmd

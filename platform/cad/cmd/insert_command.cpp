@@ -13,6 +13,7 @@
 #include "host/owners.h"
 #include "platform/cad/cmd/answers.h"
 #include "platform/cad/cmd/builtins.h"
+#include "platform/cad/cmd/drafting.h"
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/cmd/prompt_helpers.h"
 #include "platform/cad/db/database.h"
@@ -228,7 +229,7 @@ Task insert_command(Context &ctx)
                                          43, sz, 50, rotation, 0)
                          : ads_buildlist(RTDXF0, "INSERT", 2, name.c_str(), 10, ins, 41, sx, 42, sy,
                                          43, sz, 50, rotation, 66, 1, 0));
-    if (!insert || ads_entmake(insert.get()) != RTNORM) {
+    if (!append_current_properties(insert.get()) || ads_entmake(insert.get()) != RTNORM) {
         say("\nCannot insert the block.");
         co_return RTNORM;
     }

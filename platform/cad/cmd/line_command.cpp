@@ -7,6 +7,7 @@
 #include "host/owners.h"
 #include "platform/cad/cmd/answers.h"
 #include "platform/cad/cmd/builtins.h"
+#include "platform/cad/cmd/drafting.h"
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/cmd/prompt_helpers.h"
 #include "platform/cad/db/database.h"
@@ -28,11 +29,7 @@ std::optional<Point3> last_line_end()
 // Makes one segment; its entity id, or 0 when the host refused it.
 EntityId make_line(const Point3 &from, const Point3 &to)
 {
-    ads_point a = {from[0], from[1], from[2]}, b = {to[0], to[1], to[2]};
-    ListOwner list(ads_buildlist(RTDXF0, "LINE", 10, a, 11, b, 0));
-    if (!list || ads_entmake(list.get()) != RTNORM)
-        return 0;
-    Entity *e = database().last();
+    Entity *e = make_entity("LINE", {Group::pt(10, from[0], from[1], from[2]), Group::pt(11, to[0], to[1], to[2])});
     return e ? e->id : 0;
 }
 

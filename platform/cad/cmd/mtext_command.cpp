@@ -9,6 +9,7 @@
 #include "host/owners.h"
 #include "platform/cad/cmd/answers.h"
 #include "platform/cad/cmd/builtins.h"
+#include "platform/cad/cmd/drafting.h"
 #include "platform/cad/cmd/multiline_editor.h"
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/cmd/prompt_helpers.h"
@@ -138,7 +139,7 @@ Task mtext_command(Context &ctx)
     ads_point direction = {std::cos(rotation), std::sin(rotation), 0};
     ListOwner list(ads_buildlist(RTDXF0, "MTEXT", 10, at, 40, height, 41, width, 71, attachment,
                                  72, 1, 1, contents.c_str(), 7, style.c_str(), 11, direction, 0));
-    if (!list || ads_entmake(list.get()) != RTNORM)
+    if (!append_current_properties(list.get()) || ads_entmake(list.get()) != RTNORM)
         say("\nCannot make the multiline text.");
     co_return RTNORM;
 }

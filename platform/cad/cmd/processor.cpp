@@ -11,10 +11,12 @@
 #include <utility>
 
 #include "platform/cad/cmd/answers.h"
+#include "platform/cad/cmd/drafting.h"
 #include "platform/cad/core/host_state.h"
 #include "platform/cad/db/database.h"
 #include "platform/cad/input/input.h"
 #include "platform/cad/lisp/lisp.h"
+#include "platform/cad/select/selection.h"
 #include "platform/cad/vars/variables.h"
 
 namespace cad::cmd {
@@ -101,6 +103,13 @@ ExpressionAnswer answer_with_expression(std::string text, Answer *answer)
         database().name_of(*e, answer->name);
         return ExpressionAnswer::Answered;
     }
+    if (std::sscanf(v.c_str(), "<Selection set: %lx>", &id) == 1) {
+        // A selection set answers as the set (at "Select objects: ").
+        answer->kind = Answer::Kind::SelectionSet;
+        answer->name[0] = static_cast<long>(id);
+        answer->name[1] = selection_set_tag;
+        return ExpressionAnswer::Answered;
+    }
     if (v.front() == '"') {
         answer->kind = Answer::Kind::Text;
         answer->text = value_as_answer(v);
@@ -184,6 +193,9 @@ int start_builtin(std::string_view typed)
     CommandName cn = parse_command_name(typed);
     const Builtin *b = find_builtin(cn.name);
     if (!b || (builtin_undefined(cn.name) && !cn.force_builtin)) {
+        // A system variable's name asks for the variable's new value.
+        if (!b && start_variable_command(cn.name))
+            return RTNORM;
         transcript().write("\nUnknown command \"" + cn.name + "\".  Press F1 for help.");
         // Most often a command typed with the Arabic layout still active.
         if (has_arabic_letter(cn.name))
@@ -382,15 +394,17 @@ int run_command_arguments(const std::vector<Answer> &given)
         if (a.kind == Answer::Kind::Text && a.text.empty())
             a.kind = Answer::Kind::Enter;
     std::size_t i = 0;
+    bool refused = false;
     while (i < args.size()) {
         if (!active) {
+            // At the command prompt: as the host's command line takes what
+            // is typed there, every argument names a command, an unknown
+            // one said so and the rest going on.
             const Answer &a = args[i++];
             if (a.kind == Answer::Kind::Enter)
                 continue;  // nothing waits for it
-            if (a.kind != Answer::Kind::Text)
-                return RTERROR;
-            if (start_builtin(a.text) != RTNORM)
-                return RTERROR;
+            if (a.kind != Answer::Kind::Text || start_builtin(a.text) != RTNORM)
+                refused = true;
             continue;
         }
         if (const Prompt *p = active_prompt(); p && p->editor) {
@@ -416,7 +430,7 @@ int run_command_arguments(const std::vector<Answer> &given)
         if (answer_from_user() != RTNORM)
             return RTCAN;
     }
-    return RTNORM;
+    return refused ? RTERROR : RTNORM;
 }
 
 void set_application_command_runner(std::function<bool(std::string_view)> runner)

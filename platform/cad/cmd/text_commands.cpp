@@ -8,6 +8,7 @@
 #include "host/owners.h"
 #include "platform/cad/cmd/answers.h"
 #include "platform/cad/cmd/builtins.h"
+#include "platform/cad/cmd/drafting.h"
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/cmd/text_placement.h"
 #include "platform/cad/db/database.h"
@@ -53,7 +54,7 @@ bool make_text(const TextPlacement &p, const std::string &text)
             g10->resval.rpoint[1] = placed->start.y;
         }
     }
-    if (ads_entmake(list.get()) != RTNORM)
+    if (!append_current_properties(list.get()) || ads_entmake(list.get()) != RTNORM)
         return false;
     if (Entity *e = database().last())
         last_text = e->handle;

@@ -65,7 +65,7 @@ struct Block;
 // An entity.  groups holds every group but 0 (type), 5 (handle) and 8
 // (layer), in the order they were given.  For the types the host models
 // (TEXT, MTEXT, ATTDEF, ATTRIB, INSERT, SEQEND, LINE, CIRCLE, ARC, POINT,
-// LWPOLYLINE) it holds no subclass markers (100) or owner (330): a reader
+// LWPOLYLINE, POLYLINE, VERTEX) it holds no subclass markers (100) or owner (330): a reader
 // drops them and a writer supplies them.  Any other type keeps every group
 // of its record verbatim and is carried through untouched.  An MTEXT keeps
 // its whole contents in one group 1 (a reader joins the 3 chunks; a writer
@@ -79,7 +79,7 @@ struct Entity {
     // Host state beside the record.
     EntityId id = 0;
     Block *block = nullptr;   // the definition holding it; null: the drawing
-    EntityId owner = 0;       // ATTRIB and SEQEND: the INSERT they follow
+    EntityId owner = 0;       // ATTRIB, VERTEX, SEQEND: the INSERT or POLYLINE they follow
     std::size_t place = 0;    // index in its container's order
     bool deleted = false;     // ads_entdel toggles it
     // Its making was undone: the drawing has it no more (until a REDO

@@ -6,6 +6,7 @@
 #include "platform/cad/db/database.h"
 #include "platform/cad/db/entity_lists.h"
 #include "platform/cad/db/errors.h"
+#include "platform/cad/db/objects.h"
 
 using namespace cad;
 
@@ -32,6 +33,12 @@ void for_entity_and_subs(Database &db, Entity &e, F f)
 resbuf *get(const ads_name name, const resbuf *apps)
 {
     Database &db = database();
+    if (Handle h = named_handle(db, name)) {
+        if (resbuf *list = object_list(db, h))
+            return list;
+        refuse(errno_bad_name);
+        return nullptr;
+    }
     Entity *e = db.find(name);
     if (!e || e->deleted) {
         refuse(errno_bad_name);

@@ -7,11 +7,16 @@
 // an entity name, which it ignores as it ignores a handle) and takes the
 // host's defaults for what the list leaves out: the current layer (CLAYER),
 // the current text style and, from the style or TEXTSIZE, the text's
-// height, width factor, obliquing and generation flags.  Complex entities are made the host's way, one call per
-// record: an INSERT whose group 66 is 1 waits for its ATTRIBs and a SEQEND,
-// a BLOCK for its entities and an ENDBLK; only the closing record puts the
-// whole into the drawing, and any other entity made in between drops the
-// unfinished INSERT; entmake of no list abandons whatever is unfinished.
+// height, width factor, obliquing and generation flags.  Complex entities
+// are made the host's way, one call per record: an INSERT whose group 66 is
+// 1 waits for its ATTRIBs and a SEQEND, a POLYLINE for its VERTEXes and a
+// SEQEND, a BLOCK for its entities and an ENDBLK; only the closing record
+// puts the whole into the drawing, and any other entity made in between
+// drops the unfinished INSERT or POLYLINE; entmake of no list abandons
+// whatever is unfinished.  entmake also makes symbol table entries (LAYER,
+// LTYPE, STYLE, APPID, DIMSTYLE, VIEW, UCS) and objects without an owner
+// (DICTIONARY, XRECORD, GROUP), which dictadd then gives one.
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -19,6 +24,7 @@
 #include "platform/cad/db/database.h"
 #include "platform/cad/db/entity_lists.h"
 #include "platform/cad/db/errors.h"
+#include "platform/cad/db/objects.h"
 #include "platform/cad/db/styles.h"
 
 using namespace cad;
@@ -131,8 +137,8 @@ void fill_make_defaults(const std::string &type, std::vector<Group> &groups)
 
 // Complex entities and block definitions waiting for their closing record.
 struct PendingInsert {
-    Entity insert;
-    std::vector<Entity> subs;  // ATTRIBs, then the SEQEND
+    Entity insert;             // the INSERT or POLYLINE
+    std::vector<Entity> subs;  // its ATTRIBs or VERTEXes, then the SEQEND
 };
 struct PendingBlock {
     Block block;
@@ -143,6 +149,8 @@ struct MakeState {
     long generation = 0;  // the drawing the pending records belong to
     std::optional<PendingInsert> insert;
     std::optional<PendingBlock> block;
+    std::string completed_block;  // the name of the last definition an ENDBLK completed
+    long anonymous = 0;           // the last *U number given
 };
 
 MakeState &make_state()
@@ -157,28 +165,38 @@ MakeState &make_state()
 }
 
 // Puts a finished complex entity where it belongs: the drawing, or the
-// block definition being made.
-void place_complex(Database &db, MakeState &st, PendingInsert complex)
+// block definition being made.  The main entity when it went into the
+// drawing, else null.
+Entity *place_complex(Database &db, MakeState &st, PendingInsert complex)
 {
     if (st.block) {
         st.block->entities.emplace_back(std::move(complex.insert), false);
         for (Entity &s : complex.subs)
             st.block->entities.emplace_back(std::move(s), true);
-        return;
+        return nullptr;
     }
     Entity *insert = db.add_entity(std::move(complex.insert));
     for (Entity &s : complex.subs)
         db.add_entity(std::move(s), nullptr, insert->id);
+    return insert;
 }
 
 int make_block_start(Database &db, MakeState &st, ParsedList &p)
 {
     const Group *name = find_group(p.groups, 2);
-    if (!name || name->text.empty() || db.find_block(name->text) || st.block)
+    const Group *flags = find_group(p.groups, 70);
+    std::string block_name = name ? name->text : std::string();
+    // An anonymous block ("*U" with flag 1) gets the next free *Un.
+    if (upper(block_name) == "*U" && flags && (flags->integer & 1)) {
+        do
+            block_name = "*U" + std::to_string(++st.anonymous);
+        while (db.find_block(block_name));
+    }
+    if (block_name.empty() || db.find_block(block_name) || st.block)
         return refuse(errno_bad_block);
     st.insert.reset();
     PendingBlock pb;
-    pb.block.name = name->text;
+    pb.block.name = block_name;
     pb.block.layer = p.has_layer ? p.layer : "0";
     for (const Group &g : p.groups) {
         if (g.code == 2)
@@ -210,7 +228,74 @@ int make_block_end(Database &db, MakeState &st)
         if (!is_sub)
             last_main = added->id;
     }
+    st.completed_block = block->name;
     return RTNORM;
+}
+
+bool is_object_type(const std::string &t) { return t == "DICTIONARY" || t == "XRECORD" || t == "GROUP"; }
+
+bool is_table_type(const std::string &t)
+{
+    for (const char *name : {"LAYER", "LTYPE", "STYLE", "APPID", "DIMSTYLE", "VIEW", "UCS"})
+        if (t == name)
+            return true;
+    return false;
+}
+
+// entmake of a symbol table record: a new entry with the host's defaults
+// for what the list leaves out; an entry of that name already there is
+// refused, as the host never replaces one this way.
+int make_table_record(Database &db, const ParsedList &p)
+{
+    const Group *name = find_group(p.groups, 2);
+    if (!name || !valid_symbol_name(name->text, false))
+        return refuse(errno_bad_field);
+    Table &table = db.table(p.type);
+    if (table.find(name->text))
+        return refuse(errno_bad_field);
+    std::vector<Group> groups;
+    for (const Group &g : p.groups)
+        if (g.code != 2 && g.code != 5 && g.code != 100 && g.code != 330 && g.code != 102 && g.code >= 0)
+            groups.push_back(g);
+    auto fill = [&](Group g) {
+        if (!find_group(groups, g.code))
+            groups.push_back(std::move(g));
+    };
+    fill(Group::whole(70, 0));
+    if (p.type == "LAYER") {
+        fill(Group::whole(62, 7));
+        fill(Group::str(6, "CONTINUOUS"));
+        const Group *color = find_group(groups, 62);
+        if (color->integer == 0 || color->integer < -255 || color->integer > 255)
+            return refuse(errno_bad_field);
+        Table *ltypes = db.find_table("LTYPE");
+        if (ltypes && !ltypes->find(find_group(groups, 6)->text))
+            return refuse(errno_bad_linetype);
+    } else if (p.type == "LTYPE") {
+        long dashes = 0;
+        double length = 0;
+        for (const Group &g : groups)
+            if (g.code == 49) {
+                ++dashes;
+                length += std::fabs(g.real[0]);
+            }
+        fill(Group::str(3, ""));
+        fill(Group::whole(72, 65));
+        fill(Group::whole(73, dashes));
+        fill(Group::num(40, length));
+    } else if (p.type == "STYLE") {
+        groups = complete_style_groups(groups);
+    }
+    return db.put_record(table, {name->text, 0, std::move(groups)}) ? RTNORM : refuse(errno_bad_field);
+}
+
+// Whether a sub-entity fits the complex entity waiting for it: ATTRIBs an
+// INSERT, VERTEXes a POLYLINE, a SEQEND either.
+bool fits(const std::string &sub, const PendingInsert &complex)
+{
+    if (sub == "SEQEND")
+        return true;
+    return (sub == "ATTRIB") == (complex.insert.type == "INSERT");
 }
 
 }  // namespace
@@ -225,6 +310,8 @@ extern "C" int ads_entmod(const struct resbuf *list)
         name = name->rbnext;
     if (!name)
         return refuse(errno_bad_name);
+    if (Handle h = named_handle(db, name->resval.rlname))
+        return modify_object(db, h, list);
     Entity *e = db.find(name->resval.rlname);
     ParsedList p = parse_list(db, list, e ? std::string_view(e->type) : std::string_view());
     if (!e)
@@ -268,10 +355,17 @@ extern "C" int ads_entmod(const struct resbuf *list)
     return RTNORM;
 }
 
-extern "C" int ads_entmake(const struct resbuf *list)
+namespace {
+
+// ads_entmake and ads_entmakex: made gets the name of what the record put
+// in place (the entity, the complex entity a SEQEND ended, the object,
+// the table entry, the block an ENDBLK ended), {0, 0} when it only waits
+// for more.
+int make(const struct resbuf *list, ads_name made)
 {
     Database &db = database();
     MakeState &st = make_state();
+    made[0] = made[1] = 0;
     if (!list) {
         // No list: the complex entity or block definition being made is
         // abandoned.
@@ -287,15 +381,34 @@ extern "C" int ads_entmake(const struct resbuf *list)
         return refuse(errno_bad_field);
     if (p.type == "BLOCK")
         return make_block_start(db, st, p);
-    if (p.type == "ENDBLK")
-        return make_block_end(db, st);
+    if (p.type == "ENDBLK") {
+        int rc = make_block_end(db, st);
+        if (rc == RTNORM)
+            if (Block *b = db.find_block(st.completed_block))
+                handle_name(db, b->handle, made);
+        return rc;
+    }
+    if (is_object_type(p.type)) {
+        Handle h = make_object(db, list);
+        if (!h)
+            return refuse(errno_bad_field);
+        handle_name(db, h, made);
+        return RTNORM;
+    }
+    if (is_table_type(p.type)) {
+        int rc = make_table_record(db, p);
+        if (rc == RTNORM)
+            if (const TableRecord *r = db.table(p.type).find(find_group(p.groups, 2)->text))
+                handle_name(db, r->handle, made);
+        return rc;
+    }
     if (!is_modelled_type(p.type))
         return refuse(errno_bad_entity_type);
-    bool closes_complex = p.type == "ATTRIB" || p.type == "SEQEND";
-    if (closes_complex && !st.insert)
+    bool closes_complex = p.type == "ATTRIB" || p.type == "VERTEX" || p.type == "SEQEND";
+    if (closes_complex && (!st.insert || !fits(p.type, *st.insert)))
         return refuse(errno_bad_entity_type);
     if (!closes_complex)
-        st.insert.reset();  // an unfinished INSERT is dropped
+        st.insert.reset();  // an unfinished INSERT or POLYLINE is dropped
 
     Entity e;
     e.type = p.type;
@@ -315,18 +428,52 @@ extern "C" int ads_entmake(const struct resbuf *list)
         if (done) {
             PendingInsert complex = std::move(*st.insert);
             st.insert.reset();
-            place_complex(db, st, std::move(complex));
+            if (Entity *main = place_complex(db, st, std::move(complex)))
+                db.name_of(*main, made);
         }
         return RTNORM;
     }
     const Group *follows = find_group(e.groups, 66);
+    if (e.type == "POLYLINE") {
+        // Its vertices always follow.
+        if (!follows)
+            e.groups.insert(e.groups.begin(), Group::whole(66, 1));
+        st.insert = PendingInsert{std::move(e), {}};
+        return RTNORM;
+    }
     if (e.type == "INSERT" && follows && follows->integer == 1) {
         st.insert = PendingInsert{std::move(e), {}};
         return RTNORM;
     }
-    if (st.block)
+    if (st.block) {
         st.block->entities.emplace_back(std::move(e), false);
-    else
-        db.add_entity(std::move(e));
+    } else if (Entity *added = db.add_entity(std::move(e))) {
+        db.name_of(*added, made);
+    }
     return RTNORM;
 }
+
+}  // namespace
+
+extern "C" int ads_entmake(const struct resbuf *list)
+{
+    ads_name made;
+    return make(list, made);
+}
+
+extern "C" int ads_entmakex(const struct resbuf *list, ads_name result)
+{
+    ads_name made;
+    if (!result)
+        return RTERROR;
+    int rc = make(list, made);
+    result[0] = made[0];
+    result[1] = made[1];
+    return rc;
+}
+
+namespace cad {
+
+const std::string &completed_block_name() { return make_state().completed_block; }
+
+}  // namespace cad

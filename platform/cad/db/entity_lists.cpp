@@ -41,6 +41,14 @@ const std::unordered_map<std::string, std::vector<FieldSpec>> &layouts()
         {"POINT", {{10, N::Required}, {210, N::Default}, {50, N::Optional}}},
         // Vertices repeat 10, 40, 41, 42: kept in their stored order.
         {"LWPOLYLINE", {{90, N::Default}, {70, N::Default}, {10, N::Required}}},
+        // The old-style polyline and its vertices, which follow it as
+        // sub-entities up to a SEQEND.
+        {"POLYLINE", {{66, N::Default}, {10, N::Default}, {70, N::Default}, {40, N::Default},
+                      {41, N::Default}, {210, N::Default}, {71, N::Default}, {72, N::Default},
+                      {73, N::Default}, {74, N::Default}, {75, N::Default}}},
+        {"VERTEX", {{10, N::Required}, {40, N::Default}, {41, N::Default}, {42, N::Default},
+                    {70, N::Default}, {50, N::Default}, {71, N::Optional}, {72, N::Optional},
+                    {73, N::Optional}, {74, N::Optional}}},
     };
     return table;
 }
@@ -93,9 +101,12 @@ Group static_default(std::string_view type, int code, const std::vector<Group> &
         if (const Group *p = find_group(groups, 10))
             return Group::pt(11, p->real[0], p->real[1], p->real[2]);
         return Group::pt(11, 0, 0, 0);
-    case 40: return Group::num(40, 0.2);
+    case 40:
+        if (type == "POLYLINE" || type == "VERTEX")
+            return Group::num(40, 0.0);
+        return Group::num(40, 0.2);
     case 41:
-        if (type == "MTEXT")
+        if (type == "MTEXT" || type == "POLYLINE" || type == "VERTEX")
             return Group::num(41, 0.0);
         return Group::num(41, 1.0);
     case 42: case 43: return Group::num(code, type == "INSERT" ? 1.0 : 0.0);
@@ -115,6 +126,7 @@ Group static_default(std::string_view type, int code, const std::vector<Group> &
         return Group::whole(90, n);
     }
     case 210: return Group::pt(210, 0, 0, 1);
+    case 66: return Group::whole(66, 1);
     default: break;
     }
     switch (value_kind(code)) {

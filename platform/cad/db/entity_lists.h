@@ -15,7 +15,7 @@
 namespace cad {
 
 // The types whose groups the host knows (TEXT, MTEXT, ATTDEF, ATTRIB,
-// INSERT, SEQEND, LINE, CIRCLE, ARC, POINT, LWPOLYLINE).
+// INSERT, SEQEND, LINE, CIRCLE, ARC, POINT, LWPOLYLINE, POLYLINE, VERTEX).
 bool is_modelled_type(std::string_view type);
 
 // How a modelled type needs a group.

@@ -110,6 +110,29 @@ ok_cancel_help_errtile : column {
     ok_cancel_help;
     errtile;
 }
+ok_cancel_err : column {
+    ok_cancel;
+    errtile;
+}
+
+// Edit boxes of the widths dialogs use most, and a text line of 25
+// characters.
+edit12_box : edit_box { edit_width = 12; }
+edit32_box : edit_box { edit_width = 32; }
+text_25    : text     { width = 25; }
+
+// A colour: the small image that shows one, and the standard row that
+// offers to choose it (a button for the colour dialog beside the swatch).
+swatch : image_button {
+    fixed_width = true;
+    width = 4;
+    aspect_ratio = 0.66;
+    color = 7;
+}
+std_rq_color : row {
+    : button { key = "color"; label = "Color..."; fixed_width = true; }
+    : swatch { key = "show_image"; }
+}
 )DCL";
 
 Module build()

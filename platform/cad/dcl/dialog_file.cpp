@@ -73,13 +73,14 @@ public:
         IncludeHandler handler = [this, path](const std::string &name, int line) {
             return include(path, name, line);
         };
-        auto e = parse(text, path, module_, handler);
+        auto e = parse(text, path, module_, handler, &faults_);
         stack_.pop_back();
         done_.insert(canonical(path));
         return e;
     }
 
     Module take() { return std::move(module_); }
+    std::vector<Error> take_faults() { return std::move(faults_); }
 
 private:
     static std::string canonical(const std::string &path)
@@ -120,6 +121,7 @@ private:
 
     const FileFinder &finder_;
     Module module_;
+    std::vector<Error> faults_;
     std::vector<std::string> stack_;
     std::set<std::string> done_;
 };
@@ -413,7 +415,7 @@ LoadResult finish(Loader &loader, std::optional<Error> error, const std::string 
     Module module = loader.take();
     if (auto e = Checker(module).run())
         return *e;
-    return std::make_shared<const DialogFile>(path, std::move(module));
+    return std::make_shared<const DialogFile>(path, std::move(module), loader.take_faults());
 }
 
 }  // namespace

@@ -23,9 +23,14 @@ using FileFinder = std::function<std::optional<std::string>(const std::string &n
 
 class DialogFile {
 public:
-    DialogFile(std::string path, Module module) : path_(std::move(path)), module_(std::move(module)) {}
+    DialogFile(std::string path, Module module, std::vector<Error> faults = {})
+        : path_(std::move(path)), module_(std::move(module)), faults_(std::move(faults))
+    {
+    }
 
     const std::string &path() const { return path_; }
+    // The faults the file was loaded in spite of (parser.h), in file order.
+    const std::vector<Error> &faults() const { return faults_; }
     // The file's own definitions and those of its includes (not the base).
     const Module &module() const { return module_; }
     // A definition of the file, else of the base definitions.
@@ -40,6 +45,7 @@ public:
 private:
     std::string path_;
     Module module_;
+    std::vector<Error> faults_;
 };
 
 using LoadResult = std::variant<std::shared_ptr<const DialogFile>, Error>;

@@ -22,14 +22,34 @@ Store &store()
     return s;
 }
 
-void report(const Error &error)
+// Writes the faults of a load to the transcript and, all together, to the
+// error file.
+void report(const std::vector<Error> &errors)
 {
-    std::string text = format_report(error);
-    transcript().write("\n" + text);
+    std::string text;
+    for (const Error &error : errors) {
+        std::string one = format_report(error);
+        transcript().write("\n" + one);
+        text += one;
+    }
     if (std::FILE *f = std::fopen(error_file_name, "wb")) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
+}
+
+void report(const Error &error) { report(std::vector<Error>{error}); }
+
+// A file loaded in spite of faults reports them; one without any removes
+// the error file of an earlier load.
+void report_faults(const DialogFile &file)
+{
+    if (!file.faults().empty()) {
+        report(file.faults());
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove(error_file_name, ec);
 }
 
 }  // namespace
@@ -54,7 +74,20 @@ int load_dialog(const std::string &name, const FileFinder &finder)
         report(*error);
         return 0;
     }
-    std::filesystem::remove(error_file_name, ec);
+    report_faults(*std::get<std::shared_ptr<const DialogFile>>(result));
+    Store &s = store();
+    int id = s.next_id++;
+    s.files.emplace(id, std::get<std::shared_ptr<const DialogFile>>(std::move(result)));
+    return id;
+}
+
+int load_dialog_text_file(std::string_view text, const std::string &name)
+{
+    LoadResult result = load_dialog_text(text, name);
+    if (auto *error = std::get_if<Error>(&result)) {
+        report(*error);
+        return 0;
+    }
     Store &s = store();
     int id = s.next_id++;
     s.files.emplace(id, std::get<std::shared_ptr<const DialogFile>>(std::move(result)));

@@ -20,6 +20,9 @@ inline constexpr const char *error_file_name = "acad.dce";
 // file.  A file that cannot be found is no error: nothing is reported.
 // Returns the new id (1, 2, ...), or 0 when nothing was loaded.
 int load_dialog(const std::string &name, const FileFinder &finder);
+// Loads a dialog file the host carries in itself (text named as a file);
+// its id, or 0 when the text does not load (reported as a file's errors).
+int load_dialog_text_file(std::string_view text, const std::string &name);
 // Forgets a loaded file; false for an id that is not loaded.  A dialog
 // built from it keeps its own tiles.
 bool unload_dialog(int id);

@@ -26,8 +26,9 @@ constexpr std::array<std::string_view, 23> reserved_words = {
 
 class Parser {
 public:
-    Parser(std::string_view text, const std::string &file, Module &module, const IncludeHandler &include)
-        : lexer_(text), file_(file), module_(module), include_(include)
+    Parser(std::string_view text, const std::string &file, Module &module, const IncludeHandler &include,
+           std::vector<Error> *faults)
+        : lexer_(text), file_(file), module_(module), include_(include), faults_(faults)
     {
         advance();
     }
@@ -210,9 +211,15 @@ private:
         case TokenKind::Real: attr.value = {ValueKind::Real, token_.text}; break;
         case TokenKind::Name:
             if (!is_reserved_word(token_.text)) {
-                fail(token_.line, "value \"" + token_.text + "\" of attribute \"" + name.text +
-                                      "\" is not a string, a number or a reserved word");
-                return;
+                std::string what = "value \"" + token_.text + "\" of attribute \"" + name.text +
+                                   "\" is not a string, a number or a reserved word";
+                if (!faults_) {
+                    fail(token_.line, what);
+                    return;
+                }
+                faults_->push_back({file_, token_.line, what + "; it is taken as \"" + token_.text + "\""});
+                attr.value = {ValueKind::String, token_.text};
+                break;
             }
             attr.value = {ValueKind::Word, token_.text};
             break;
@@ -261,6 +268,7 @@ private:
     const IncludeHandler &include_;
     Token token_;
     std::optional<Error> error_;
+    std::vector<Error> *faults_;
 };
 
 }  // namespace
@@ -274,9 +282,9 @@ bool is_reserved_word(std::string_view word)
 }
 
 std::optional<Error> parse(std::string_view text, const std::string &file, Module &module,
-                           const IncludeHandler &include)
+                           const IncludeHandler &include, std::vector<Error> *faults)
 {
-    return Parser(text, file, module, include).run();
+    return Parser(text, file, module, include, faults).run();
 }
 
 }  // namespace cad::dcl

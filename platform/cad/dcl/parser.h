@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cad/dcl/definitions.h"
 
@@ -23,9 +24,12 @@ struct Error {
 using IncludeHandler = std::function<std::optional<Error>(const std::string &name, int line)>;
 
 // Parses text (the contents of file) into module.  Without a handler an
-// @include is an error.
+// @include is an error.  With faults, an attribute value that is neither a
+// string, a number nor a reserved word ("key = fillColor;") is no error:
+// it is taken as the string it spells and the fault noted there, as the
+// host reports such faults and loads the rest.
 std::optional<Error> parse(std::string_view text, const std::string &file, Module &module,
-                           const IncludeHandler &include = {});
+                           const IncludeHandler &include = {}, std::vector<Error> *faults = nullptr);
 
 // The reserved words an attribute value may be.
 bool is_reserved_word(std::string_view word);

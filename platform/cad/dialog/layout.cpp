@@ -1,6 +1,7 @@
 // The dialog's layout (see layout.h).  Deterministic integer pixels; the
 // same tile tree always lies out the same way.
 #include "platform/cad/dialog/layout.h"
+#include "platform/cad/dialog/text_views.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +92,7 @@ std::size_t longest_row(const Tile &t)
 
 Size leaf_size(const Tile &t)
 {
-    const std::size_t label = t.label().size();
+    const std::size_t label = shown_label(t.label()).size();
     switch (t.type) {
     case TileType::Text:
     case TileType::TextPart:
@@ -225,7 +226,7 @@ Size natural_size(const Tile &t)
         first = false;
     }
     if (t.type == TileType::Dialog || boxed(t))
-        w = std::max(w, chars(t.label().size() + 2));
+        w = std::max(w, chars(shown_label(t.label()).size() + 2));
     w += f.left + f.right;
     h += f.top + f.bottom;
     return {std::max(w, cells_wide(t, 0)), std::max(h, lines_high(t, 0))};

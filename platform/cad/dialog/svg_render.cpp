@@ -147,7 +147,7 @@ void draw_tile(Svg &svg, const Dialog &d, const Placed &p)
 {
     const Tile &t = *p.tile;
     const char *color = effectively_enabled(t) ? ink : grey;
-    const std::string label = t.label();
+    const std::string label = shown_label(t.label());
     const int mid = p.y + (p.height - cell_height) / 2;
     switch (t.type) {
     case TileType::Dialog:

@@ -72,9 +72,9 @@ std::string tile_line(const Dialog &d, const Tile &t)
     const bool boxed = t.type == TileType::BoxedRow || t.type == TileType::BoxedColumn ||
                        t.type == TileType::BoxedRadioRow || t.type == TileType::BoxedRadioColumn;
     if (boxed && t.key().empty())
-        return "  -- " + t.label() + " --";
+        return "  -- " + shown_label(t.label()) + " --";
     std::string line = "  " + padded(t.key().empty() ? "-" : t.key(), 14) + padded(kind(t), 14);
-    std::string label = is_text(t) ? std::string() : t.label();
+    std::string label = is_text(t) ? std::string() : shown_label(t.label());
     std::string shown;
     if (t.type == TileType::Toggle)
         shown = t.value == "1" ? "[x]" : "[ ]";
@@ -121,7 +121,7 @@ std::vector<std::string> form_lines(const Dialog &dialog)
 
 std::string terminal_form(const Dialog &dialog)
 {
-    std::string title = dialog.label().empty() ? dialog.name : dialog.label() + " (" + dialog.name + ")";
+    std::string title = dialog.label().empty() ? dialog.name : shown_label(dialog.label()) + " (" + dialog.name + ")";
     std::string out = "\n== " + title + " ==";
     for (const std::string &line : form_lines(dialog))
         out += "\n" + line;

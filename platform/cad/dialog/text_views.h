@@ -10,6 +10,11 @@
 
 namespace cad::dialog {
 
+// A label as a person sees it: a single "&" marks the next character as
+// the tile's mnemonic (underlined on the screen) and is not shown; "&&" is
+// an "&".
+std::string shown_label(std::string_view label);
+
 // The text in double quotes, with \" \\ and control characters escaped.
 std::string quoted(std::string_view text);
 

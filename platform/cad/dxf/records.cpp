@@ -102,7 +102,7 @@ namespace {
 struct Layout {
     const char *type;
     std::array<const char *, 2> markers;  // null: fewer subclasses
-    std::array<int, 6> second;            // codes of the second subclass, 0-ended
+    std::array<int, 12> second;           // codes of the second subclass (tags), 0-ended
 };
 
 const Layout kLayouts[] = {
@@ -117,7 +117,27 @@ const Layout kLayouts[] = {
     {"ARC", {"AcDbCircle", "AcDbArc"}, {50, 51}},
     {"POINT", {"AcDbPoint", nullptr}, {}},
     {"LWPOLYLINE", {"AcDbPolyline", nullptr}, {}},
+    {"POLYLINE", {"AcDb2dPolyline", nullptr}, {}},
+    {"VERTEX", {"AcDbVertex", "AcDb2dVertex"}, {10, 20, 30, 40, 41, 42, 70, 50, 71, 72, 73, 74}},
 };
+
+// The subclasses of an old-style polyline and its vertices follow their
+// flags: 3D polylines, polygon meshes and polyface meshes have their own.
+Layout polyline_layout(const Layout &base, const Entity &e) {
+    Layout l = base;
+    const Group *f = find_group(e.groups, 70);
+    long flags = f ? f->integer : 0;
+    if (e.type == "POLYLINE") {
+        l.markers[0] = flags & 64 ? "AcDbPolyFaceMesh" : flags & 16 ? "AcDbPolygonMesh"
+                       : flags & 8 ? "AcDb3dPolyline" : "AcDb2dPolyline";
+    } else if ((flags & 128) && !(flags & 64)) {
+        l.markers = {"AcDbFaceRecord", nullptr};
+    } else {
+        l.markers[1] = flags & 64 ? (flags & 128 ? "AcDbPolyFaceMeshVertex" : "AcDbPolygonMeshVertex")
+                       : flags & 32 ? "AcDb3dPolylineVertex" : "AcDb2dVertex";
+    }
+    return l;
+}
 
 const Layout *layout_of(std::string_view type) {
     for (const Layout &l : kLayouts)
@@ -221,6 +241,11 @@ void entity_to_record(const Entity &e, Handle owner, Tags &out) {
     out.emplace_back(0, e.type);
     out.emplace_back(5, handle_text(e.handle));
     const Layout *layout = layout_of(e.type);
+    Layout by_flags;
+    if (layout && (e.type == "POLYLINE" || e.type == "VERTEX")) {
+        by_flags = polyline_layout(*layout, e);
+        layout = &by_flags;
+    }
     static Tags body;  // kept from entity to entity; drawings are written on one thread
     body.clear();
     groups_to_tags(e.groups, e.type == "LWPOLYLINE", body);

@@ -4,6 +4,7 @@
 // and kept in it, so that later saves write the same handles.
 #include "platform/cad/dxf/drawing.h"
 
+#include "platform/cad/db/objects.h"
 #include "platform/cad/dxf/records.h"
 
 namespace cad::dxf {
@@ -55,16 +56,12 @@ Block &space_block(Database &db, const char *name) {
     return *db.add_block(std::move(b));
 }
 
-void keep(Database &db, const char *section, const Tags &tags) {
-    std::vector<Group> groups;
-    for (const Tag &t : tags) tags_to_groups(&t, &t + 1, false, groups);
-    db.section_extras.emplace_back(section, std::move(groups));
-}
-
-bool has_section(const Database &db, std::string_view name) {
-    for (const auto &[n, groups] : db.section_extras)
-        if (n == name) return true;
-    return false;
+// Appends records built tag by tag to the OBJECTS section.
+void append_objects(Database &db, const Tags &tags) {
+    std::vector<Group> *objects = nullptr;
+    for (auto &[name, groups] : db.section_extras)
+        if (name == "OBJECTS") objects = &groups;
+    for (const Tag &t : tags) tags_to_groups(&t, &t + 1, false, *objects);
 }
 
 }  // namespace
@@ -96,16 +93,24 @@ void complete_for_saving(Database &db) {
         if (!records.find(b->name)) records.put({b->name, b->record_handle, {}});
     }
 
-    if (!has_section(db, "OBJECTS")) {
-        Handle root = db.new_handle(), groups = db.new_handle(), layouts = db.new_handle();
+    // The named object dictionary (made with ACAD_GROUP when missing) and
+    // the layouts an AC1015 file has.
+    Handle root = named_object_dictionary(db);
+    std::optional<ObjectRecord> root_record = find_object(db, root);
+    bool has_layouts = false;
+    for (const DictionaryEntry &e : dictionary_entries(*root_record))
+        has_layouts = has_layouts || upper(e.name) == "ACAD_LAYOUT";
+    if (!has_layouts) {
+        Handle layouts = db.new_handle();
         Handle model_layout = db.new_handle(), paper_layout = db.new_handle();
         Builder b;
-        dictionary(b, root, 0, {{"ACAD_GROUP", groups}, {"ACAD_LAYOUT", layouts}});
-        dictionary(b, groups, root, {});
         dictionary(b, layouts, root, {{"Layout1", paper_layout}, {"Model", model_layout}});
         layout(b, model_layout, layouts, "Model", 0, model.record_handle);
         layout(b, paper_layout, layouts, "Layout1", 1, paper.record_handle);
-        keep(db, "OBJECTS", b.tags);
+        append_objects(db, b.tags);
+        root_record->groups.push_back(Group::str(3, "ACAD_LAYOUT"));
+        root_record->groups.push_back(Group::ref(350, layouts));
+        replace_object(db, *root_record);
         for (auto [block, handle] : {std::pair{&model, model_layout}, std::pair{&paper, paper_layout}}) {
             TableRecord *r = records.find(block->name);
             if (!find_group(r->groups, 340)) r->groups.push_back(Group::ref(340, handle));

@@ -6,6 +6,7 @@
 
 #include "host/ads.h"
 #include "host/owners.h"
+#include "platform/cad/db/objects.h"
 #include "platform/cad/lisp/convert.h"
 #include "platform/cad/lisp/interp.h"
 
@@ -59,7 +60,14 @@ Ref b_entmake(const Args &a)
         return nullptr;
     }
     ListOwner chain = to_entity_chain(a[0]);
-    return ads_entmake(chain.get()) == RTNORM ? a[0] : nullptr;
+    if (ads_entmake(chain.get()) != RTNORM)
+        return nullptr;
+    // The record that ends a block definition answers with the block's name.
+    Ref type = is_cons(a[0]) && is_cons(a[0]->car) ? a[0]->car : nullptr;
+    if (type && is_number(type->car) && as_number(type->car) == 0 && type->cdr &&
+        type->cdr->type == Type::Str && upper_ascii(type->cdr->text) == "ENDBLK")
+        return make_string(completed_block_name());
+    return a[0];
 }
 
 Ref b_entdel(const Args &a)

@@ -203,38 +203,37 @@ Ref b_getorient(const Args &a) { return get_real(a, ads_getorient); }
 
 // ---- Output ------------------------------------------------------------------------
 
-// Printing to a file is not supported: a second argument must be nil.
-void no_file(const Args &a)
+// The optional file of princ, prin1 and print: nil for the command line.
+Ref print_target(const Args &a)
 {
     need_args(a, 0, 2);
-    if (a.size() == 2 && a[1])
-        fail(kBadArgType);
+    return a.size() == 2 ? a[1] : nullptr;
 }
 
 Ref b_princ(const Args &a)
 {
-    no_file(a);
+    Ref file = print_target(a);
     if (a.empty())
         return void_value();
-    write_output(print_value(a[0], false));
+    write_to(file, print_value(a[0], false));
     return a[0];
 }
 
 Ref b_prin1(const Args &a)
 {
-    no_file(a);
+    Ref file = print_target(a);
     if (a.empty())
         return void_value();
-    write_output(print_value(a[0], true));
+    write_to(file, print_value(a[0], true));
     return a[0];
 }
 
 Ref b_print(const Args &a)
 {
-    no_file(a);
+    Ref file = print_target(a);
     if (a.empty())
         return void_value();
-    write_output("\n" + print_value(a[0], true) + " ");
+    write_to(file, "\n" + print_value(a[0], true) + " ");
     return a[0];
 }
 

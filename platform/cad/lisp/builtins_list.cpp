@@ -136,6 +136,7 @@ bool equal_values(const Ref &x, const Ref &y, double fuzz)
         return (is_cons(p) || is_cons(q)) ? false : equal_values(p, q, fuzz);
     }
     case Type::ExSubr: return x->text == y->text;
+    case Type::File: return x->integer == y->integer;
     default: return false;
     }
 }
@@ -147,7 +148,8 @@ bool eq_values(const Ref &x, const Ref &y)
     if (!x || !y || x->type != y->type)
         return false;
     switch (x->type) {
-    case Type::Int: return x->integer == y->integer;
+    case Type::Int:
+    case Type::File: return x->integer == y->integer;
     case Type::Ename:
     case Type::Pickset: return x->name[0] == y->name[0] && x->name[1] == y->name[1];
     default: return false;
@@ -253,6 +255,7 @@ Ref b_type(const Args &a)
     case Type::ExSubr: return intern("EXSUBR");
     case Type::Ename: return intern("ENAME");
     case Type::Pickset: return intern("PICKSET");
+    case Type::File: return intern("FILE");
     }
     return nullptr;
 }

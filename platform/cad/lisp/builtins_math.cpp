@@ -86,7 +86,8 @@ Ref b_dec(const Args &a)
 
 Ref b_rem(const Args &a)
 {
-    need_args(a, 1, -1);
+    if (a.empty())
+        return make_int(0);
     if (any_real(a)) {
         double r = as_number(a[0]);
         for (std::size_t i = 1; i < a.size(); ++i) {
@@ -117,7 +118,8 @@ Ref b_abs(const Args &a)
 
 Ref extreme(const Args &a, bool want_max)
 {
-    need_args(a, 1, -1);
+    if (a.empty())
+        return make_int(0);
     bool real = any_real(a);
     double best = as_number(a[0]);
     for (const Ref &v : a) {

@@ -90,7 +90,8 @@ void add_value(ChainBuilder &out, const Ref &v)
         return;
     }
     case Type::Subr:
-    case Type::ExSubr: fail(kBadArgType);
+    case Type::ExSubr:
+    case Type::File: fail(kBadArgType);
     }
 }
 

@@ -9,6 +9,28 @@ namespace cad::lisp {
 
 namespace {
 int depth = 0;
+int trace_depth = 0;  // traced calls under way, for the indentation of their lines
+
+// A call of a traced function, shown as it enters and with its result.
+Ref traced_call(const std::string &name, const Ref &fn, const Args &args)
+{
+    std::string indent(static_cast<std::size_t>(trace_depth) * 2, ' ');
+    std::string call = "(" + name;
+    for (const Ref &a : args)
+        call += " " + print_value(a);
+    write_output("\n" + indent + "Entering " + call + ")");
+    ++trace_depth;
+    Ref result;
+    try {
+        result = call_function(fn, args);
+    } catch (...) {
+        --trace_depth;
+        throw;
+    }
+    --trace_depth;
+    write_output("\n" + indent + "Result: " + print_value(result));
+    return result;
+}
 
 Ref call_lambda(const Ref &fn, const Args &args)
 {
@@ -92,6 +114,8 @@ Ref eval(const Ref &x)
         args.push_back(eval(p->car));
     if (p)
         fail(kMalformedList);
+    if (is_sym(head) && traced(head->text))
+        return traced_call(head->text, fn, args);
     return call_function(fn, args);
 }
 

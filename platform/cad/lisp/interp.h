@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cad/lisp/lisp.h"
 #include "platform/cad/lisp/value.h"
 
 namespace cad::lisp {
@@ -97,6 +98,28 @@ void install_strings();  // builtins_string.cpp
 void install_host();     // builtins_host.cpp: variables, input, output, files
 void install_db();       // builtins_db.cpp: entities, selection sets, tables
 void install_bridge();   // ads_bridge.cpp: command, initdia
+void install_files();    // builtins_files.cpp: open, close, read-line ...
+// Closes every file left open and forgets the keyboard's unread characters.
+void reset_files();
+// Writes text to a file opened for writing or appending (CR LF for a line
+// feed), or to the command line when file is nil; another value is refused.
+void write_to(const Ref &file, std::string_view text);
+void install_geometry();  // builtins_geometry.cpp: polar, angle, inters, trans, osnap ...
+void install_objects();   // builtins_objects.cpp: nentsel, handent, dictionaries, regapp ...
+void install_selection(); // builtins_selection.cpp: ssnamex, ssgetfirst, sssetfirst
+void install_display();   // builtins_display.cpp: grread, grdraw, menucmd, setview, help ...
+void reset_display();
+// The value of a DIESEL expression (diesel.cpp), as (menucmd "M=...") gives it.
+std::string diesel_eval(std::string_view text);
+void install_dialogs();   // builtins_dialog.cpp: load_dialog, new_dialog, action_tile ...
+void reset_dialog_state();
+void install_env();
+// What the session lets the interpreter reach (lisp.h).
+const HostServices &host_services();      // builtins_env.cpp: set, bits, units, environment, memory, modules
+// Forgets the configuration data, tracing, loaded-module list and host services.
+void reset_env();
+// Whether (trace) asked for calls of the function of that name to be shown.
+bool traced(const std::string &name);
 
 // Installs the built-ins the first time it is called.
 void ensure_ready();

@@ -114,6 +114,19 @@ void set_command_hook(CommandHook hook);
 using InitdiaHook = std::function<void(bool dialog)>;
 void set_initdia_hook(InitdiaHook hook);
 
+// What the interpreter asks of the parts of the host it does not reach
+// itself: whether a name is a command (getcname), the module loader
+// (arxload, arxunload, xload, xunload, arx) and the menu groups loaded.
+// The session sets them.
+struct HostServices {
+    std::function<bool(std::string_view name)> is_command;
+    std::function<bool(const std::string &path, std::string *error)> load_module;
+    std::function<bool(const std::string &name, std::string *error)> unload_module;
+    std::function<std::vector<std::string>()> loaded_modules;
+    std::function<bool(std::string_view group)> has_menu_group;  // menugroup
+};
+void set_host_services(HostServices services);
+
 // ---- Applications ---------------------------------------------------------------------
 // The application on whose behalf ads_defun registers (0: none named).
 void set_defining_application(int app);

@@ -92,6 +92,10 @@ void print(std::string &out, const Ref &v, bool escape)
         std::snprintf(buf, sizeof buf, "<Selection set: %lx>", static_cast<unsigned long>(v->name[0]));
         out += buf;
         break;
+    case Type::File:
+        std::snprintf(buf, sizeof buf, "<File: #%x>", static_cast<unsigned>(v->integer));
+        out += buf;
+        break;
     case Type::Cons: {
         out.push_back('(');
         Ref p = v;

@@ -27,6 +27,13 @@ void install_all()
     install_host();
     install_db();
     install_bridge();
+    install_env();
+    install_files();
+    install_geometry();
+    install_objects();
+    install_selection();
+    install_display();
+    install_dialogs();
 }
 
 // Runs f, turning a LISP error (or memory running out) into an Outcome.
@@ -94,6 +101,10 @@ void reset()
 {
     clear_symbols();
     reset_bridge();
+    reset_env();
+    reset_files();
+    reset_display();
+    reset_dialog_state();
     ready = true;
     install_all();
 }

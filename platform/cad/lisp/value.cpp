@@ -126,6 +126,15 @@ Ref intern(std::string_view name)
     return sym;
 }
 
+Ref find_symbol(std::string_view name)
+{
+    auto &symbols = table().symbols;
+    auto it = symbols.find(upper(name));
+    return it == symbols.end() ? nullptr : it->second;
+}
+
+std::string upper_ascii(std::string_view s) { return upper(s); }
+
 Ref sym_t()
 {
     static Ref t = [] {

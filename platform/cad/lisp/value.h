@@ -17,7 +17,7 @@ struct Value;
 using Ref = std::shared_ptr<Value>;
 using Args = std::vector<Ref>;
 
-enum class Type { Int, Real, Str, Sym, Cons, Subr, ExSubr, Ename, Pickset };
+enum class Type { Int, Real, Str, Sym, Cons, Subr, ExSubr, Ename, Pickset, File };
 
 // A function of the interpreter.  `call` receives evaluated arguments; a
 // special form has `form` instead and receives the unevaluated rest of the
@@ -37,7 +37,7 @@ struct Value {
     ~Value();
 
     const Type type;
-    std::int32_t integer = 0;
+    std::int32_t integer = 0;    // Int; File: the file's number
     double real = 0;
     std::string text;            // string contents; symbol or function name
     Ref car, cdr;                // Cons
@@ -81,6 +81,10 @@ Ref make_exsubr(std::string_view name, int app, int funcode);
 
 // The symbol of that name (names are case-insensitive; kept in upper case).
 Ref intern(std::string_view name);
+// The symbol of that name when it exists, without making it.
+Ref find_symbol(std::string_view name);
+// Upper-case copy of the ASCII letters.
+std::string upper_ascii(std::string_view s);
 Ref sym_t();
 // The value of (princ) with no argument and of a function that returns
 // void: a symbol without a name, which prints as nothing.

@@ -58,15 +58,6 @@ bool is_text(const Entity &e)
     return e.type == "TEXT" || e.type == "ATTDEF" || e.type == "ATTRIB" || e.type == "MTEXT";
 }
 
-std::vector<P> polyline_points(const Entity &e)
-{
-    std::vector<P> v;
-    for (const Group &g : e.groups)
-        if (g.code == 10)
-            v.push_back({g.real[0], g.real[1]});
-    return v;
-}
-
 bool angle_within(double a, double start, double end)
 {
     const double two_pi = 2 * std::numbers::pi;
@@ -185,8 +176,20 @@ std::optional<Extents> entity_extents(const Entity &e)
         for (int q = 0; q < 4; ++q)
             if (angle_within(q * std::numbers::pi / 2, a0, a1))
                 pts.push_back({c->x + r * std::cos(q * std::numbers::pi / 2), c->y + r * std::sin(q * std::numbers::pi / 2)});
-    } else if (e.type == "LWPOLYLINE") {
-        pts = polyline_points(e);
+    } else if (e.type == "LWPOLYLINE" || e.type == "POLYLINE") {
+        for (const Curve &c : curves_of(e)) {
+            pts.push_back({c.a.x, c.a.y});
+            pts.push_back({c.b.x, c.b.y});
+            if (c.kind == Curve::Arc)
+                for (int q = 0; q < 4; ++q)
+                    if (c.on_arc(q * std::numbers::pi / 2)) {
+                        Pt at = c.at_angle(q * std::numbers::pi / 2);
+                        pts.push_back({at.x, at.y});
+                    }
+        }
+        if (pts.empty())
+            if (auto p = point(e, 10))
+                pts.push_back(*p);
     } else if (is_text(e)) {
         // A text's extents take in its box and, for MTEXT, lines wider
         // than the reference width.
@@ -250,18 +253,17 @@ std::optional<double> pick_distance(const Entity &e, double x, double y)
         return std::min(std::hypot(x - c->x - r * std::cos(a0), y - c->y - r * std::sin(a0)),
                         std::hypot(x - c->x - r * std::cos(a1), y - c->y - r * std::sin(a1)));
     }
-    if (e.type == "LWPOLYLINE") {
-        std::vector<P> v = polyline_points(e);
-        if (v.empty())
-            return std::nullopt;
-        double best = std::hypot(x - v[0].x, y - v[0].y);
-        bool closed = false;
-        if (const Group *f = find_group(e.groups, 70))
-            closed = f->integer & 1;
-        for (std::size_t i = 1; i < v.size(); ++i)
-            best = std::min(best, segment_distance(v[i - 1], v[i], x, y));
-        if (closed && v.size() > 2)
-            best = std::min(best, segment_distance(v.back(), v[0], x, y));
+    if (e.type == "LWPOLYLINE" || e.type == "POLYLINE") {
+        std::optional<double> best;
+        for (const Curve &c : curves_of(e)) {
+            Pt n = c.nearest({x, y});
+            double d = std::hypot(x - n.x, y - n.y);
+            if (!best || d < *best)
+                best = d;
+        }
+        if (!best && e.type == "LWPOLYLINE")
+            if (const Group *g = find_group(e.groups, 10))
+                best = std::hypot(x - g->real[0], y - g->real[1]);
         return best;
     }
     if (is_text(e)) {
@@ -278,6 +280,34 @@ std::optional<double> pick_distance(const Entity &e, double x, double y)
     if (auto p = point(e, 10))
         return std::hypot(x - p->x, y - p->y);
     return std::nullopt;
+}
+
+std::vector<Curve> outline_of(const Entity &e)
+{
+    if (e.type == "LINE" || e.type == "ARC" || e.type == "CIRCLE" || e.type == "LWPOLYLINE" ||
+        e.type == "POLYLINE") {
+        std::vector<Curve> c = curves_of(e);
+        if (!c.empty())
+            return c;
+    }
+    std::vector<P> corners;
+    if (is_text(e)) {
+        corners = text_corners(e);
+    } else if (auto x = entity_extents(e)) {
+        if (x->x1 == x->x2 && x->y1 == x->y2)
+            corners = {{x->x1, x->y1}};
+        else
+            corners = {{x->x1, x->y1}, {x->x2, x->y1}, {x->x2, x->y2}, {x->x1, x->y2}};
+    }
+    std::vector<Curve> out;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        Curve edge;
+        P a = corners[i], b = corners[(i + 1) % corners.size()];
+        edge.a = {a.x, a.y};
+        edge.b = {b.x, b.y};
+        out.push_back(edge);
+    }
+    return out;
 }
 
 }  // namespace cad

@@ -1,7 +1,8 @@
 // Where an entity lies, for picking and windows: its extents and its
 // distance from a picked point, in world coordinates of its own container
 // (the drawing, or the block definition for an entity inside one).
-//   LINE, LWPOLYLINE   their segments (bulges taken as straight)
+//   LINE, LWPOLYLINE,  their segments and arcs (curves.h)
+//   POLYLINE
 //   CIRCLE, ARC        the curve (an arc only between its angles)
 //   POINT              the point
 //   INSERT             its block's entities where the reference puts them,
@@ -16,6 +17,7 @@
 #include <optional>
 
 #include "platform/cad/db/database.h"
+#include "platform/cad/select/curves.h"
 
 namespace cad {
 
@@ -36,6 +38,11 @@ bool to_definition(const ads_matrix m, double x, double y, double *lx, double *l
 // Distance in the XY plane from the point to the entity; nothing when it
 // has no place.
 std::optional<double> pick_distance(const Entity &e, double x, double y);
+
+// What crossing and polygon selection test against: the curves of LINE,
+// ARC, CIRCLE and the polylines, the four edges of a text's box, and for
+// anything else the edges of its extents (a point: one of no length).
+std::vector<Curve> outline_of(const Entity &e);
 
 }  // namespace cad
 

@@ -9,11 +9,13 @@
 #ifndef QX_PLATFORM_CAD_SELECT_SELECTION_H
 #define QX_PLATFORM_CAD_SELECT_SELECTION_H
 
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "host/ads.h"
 #include "platform/cad/db/database.h"
+#include "platform/cad/select/curves.h"
 
 namespace cad {
 
@@ -27,6 +29,26 @@ bool free_selection_set(const ads_name name);
 // Sets not yet freed (for tests that check nothing leaks).
 long live_selection_sets();
 void free_all_selection_sets();
+
+// How members of a set were selected, as ssnamex reports it.
+struct SelectionMethod {
+    // 0 not told (X, L, P, ssadd), 1 a pick, 2 a window or window polygon,
+    // 3 a crossing window or crossing polygon, 4 a fence.
+    int kind = 0;
+    // A pick: its point; a window or polygon: its corners; a fence: where it
+    // crosses the entity.
+    std::vector<std::array<double, 3>> points;
+};
+// Records how members of a set were selected (one method for all of them:
+// a window given once is one polygon of the set).
+void record_selection_method(const ads_name set, const SelectionSet &members, SelectionMethod how);
+// How a member was selected; null when nothing was recorded (kind 0).
+const SelectionMethod *selection_method(const ads_name set, EntityId member);
+
+// The pickfirst set: what sssetfirst selected, which ssget "I" and
+// ssgetfirst give back.
+const SelectionSet &pickfirst_set();
+void set_pickfirst_set(SelectionSet set);
 
 // The previous selection set: the last one ssget made.
 const SelectionSet &previous_selection();
@@ -59,8 +81,14 @@ Entity *entity_at(double x, double y, bool nested);
 double pick_box();
 
 // Entities whose extents lie inside a window; crossing: also those whose
-// extents overlap it.
+// outline (entity_geometry.h) enters the window or crosses its edges.
 SelectionSet entities_in_window(const ads_point a, const ads_point b, bool crossing);
+// The same for a polygon (closed from its last corner to its first):
+// entities wholly inside it, and when crossing those whose outline crosses
+// its edges or has a part inside.
+SelectionSet entities_in_polygon(const std::vector<Pt> &polygon, bool crossing);
+// Entities whose outline a fence (an open chain of segments) crosses.
+SelectionSet entities_on_fence(const std::vector<Pt> &fence);
 
 }  // namespace cad
 

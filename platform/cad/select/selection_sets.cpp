@@ -10,10 +10,18 @@
 namespace cad {
 
 namespace {
+// How the members of one set were selected.
+struct Methods {
+    std::vector<SelectionMethod> methods;
+    std::map<EntityId, std::size_t> method_of;
+};
+
 struct Store {
     std::map<long, SelectionSet> sets;
+    std::map<long, Methods> methods;
     long next = 1;
     SelectionSet previous;
+    SelectionSet pickfirst;
 };
 Store &store()
 {
@@ -44,14 +52,41 @@ bool free_selection_set(const ads_name name)
     if (!find_selection_set(name))
         return false;
     store().sets.erase(name[0]);
+    store().methods.erase(name[0]);
     return true;
 }
+
+void record_selection_method(const ads_name set, const SelectionSet &members, SelectionMethod how)
+{
+    if (!find_selection_set(set) || how.kind == 0)
+        return;
+    Methods &m = store().methods[set[0]];
+    m.methods.push_back(std::move(how));
+    for (EntityId id : members)
+        m.method_of.emplace(id, m.methods.size() - 1);  // the first way it was selected stays
+}
+
+const SelectionMethod *selection_method(const ads_name set, EntityId member)
+{
+    if (!find_selection_set(set))
+        return nullptr;
+    auto it = store().methods.find(set[0]);
+    if (it == store().methods.end())
+        return nullptr;
+    auto m = it->second.method_of.find(member);
+    return m == it->second.method_of.end() ? nullptr : &it->second.methods[m->second];
+}
+
+const SelectionSet &pickfirst_set() { return store().pickfirst; }
+void set_pickfirst_set(SelectionSet set) { store().pickfirst = std::move(set); }
 
 long live_selection_sets() { return static_cast<long>(store().sets.size()); }
 void free_all_selection_sets()
 {
     store().sets.clear();
+    store().methods.clear();
     store().previous.clear();
+    store().pickfirst.clear();
 }
 
 const SelectionSet &previous_selection() { return store().previous; }

@@ -1,7 +1,8 @@
-// ads_ssget: the programmatic modes (X, L, P, W, C, a point) and the
-// interactive "Select objects:" loop (points, W and C windows, an implied
-// window from a pick in empty space, L, P, ALL, R and A, Enter to finish,
-// entities picked by handle).  A filter list applies to every mode.
+// ads_ssget: the programmatic modes (X, L, P, I, W, C, WP, CP, F, a point)
+// and the interactive "Select objects:" loop (points, W and C windows, an
+// implied window from a pick in empty space, L, P, ALL, R and A, Enter to
+// finish, entities picked by handle).  A filter list applies to every mode.
+// The set remembers how each member was selected, for ssnamex.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/cad/core/host_state.h"
 #include "platform/cad/db/errors.h"
 #include "platform/cad/input/input.h"
+#include "platform/cad/select/entity_geometry.h"
 #include "platform/cad/select/selection.h"
 
 using namespace cad;
@@ -52,13 +54,62 @@ SelectionSet at_point(double x, double y)
     return out;
 }
 
-int finish(const SelectionSet &set, ads_name ss)
+// The ways members were selected, recorded with the set once it is made.
+using Methods = std::vector<std::pair<SelectionSet, SelectionMethod>>;
+
+int finish(const SelectionSet &set, ads_name ss, const Methods &methods = {})
 {
     if (set.empty())
         return RTERROR;
     new_selection_set(set, ss);
+    for (const auto &[members, how] : methods)
+        record_selection_method(ss, members, how);
     set_previous_selection(set);
     return RTNORM;
+}
+
+std::array<double, 3> point3(const double *p) { return {p[0], p[1], p[2]}; }
+
+// A window's corners, in the order a polygon lists them.
+SelectionMethod window_method(int kind, const double *a, const double *b)
+{
+    double x1 = std::min(a[0], b[0]), x2 = std::max(a[0], b[0]);
+    double y1 = std::min(a[1], b[1]), y2 = std::max(a[1], b[1]);
+    return {kind, {{x1, y1, a[2]}, {x2, y1, a[2]}, {x2, y2, a[2]}, {x1, y2, a[2]}}};
+}
+
+// The points of a WP, CP or F chain.
+std::vector<Pt> chain_points(const resbuf *chain, std::vector<std::array<double, 3>> *out)
+{
+    std::vector<Pt> pts;
+    for (; chain; chain = chain->rbnext)
+        if (chain->restype == RT3DPOINT || chain->restype == RTPOINT) {
+            pts.push_back({chain->resval.rpoint[0], chain->resval.rpoint[1]});
+            out->push_back({chain->resval.rpoint[0], chain->resval.rpoint[1],
+                            chain->restype == RT3DPOINT ? chain->resval.rpoint[2] : 0.0});
+        }
+    return pts;
+}
+
+// Each fence member with the points where the fence crosses it.
+Methods fence_methods(const SelectionSet &members, const std::vector<Pt> &fence)
+{
+    Methods out;
+    Database &db = database();
+    for (EntityId id : members) {
+        SelectionMethod how{4, {}};
+        if (Entity *e = db.find(id))
+            for (const Curve &c : outline_of(*e))
+                for (std::size_t i = 0; i + 1 < fence.size(); ++i) {
+                    Curve leg;
+                    leg.a = fence[i];
+                    leg.b = fence[i + 1];
+                    for (Pt p : intersections(c, leg))
+                        how.points.push_back({p.x, p.y, 0});
+                }
+        out.push_back({{id}, std::move(how)});
+    }
+    return out;
 }
 
 void print(const std::string &text) { transcript().write(text); }
@@ -67,6 +118,8 @@ void print(const std::string &text) { transcript().write(text); }
 class Picker {
 public:
     explicit Picker(const resbuf *filter) : filter_(filter) {}
+
+    const Methods &methods() const { return methods_; }
 
     // RTNORM with the set made, RTCAN on cancel.
     int run(SelectionSet &result)
@@ -95,7 +148,7 @@ public:
                     e = database().find(e->owner);
                 if (e && !e->block)
                     one.push_back(e->id);
-                apply(one);
+                apply(one, {});
                 break;
             }
             case EventKind::Line: {
@@ -114,9 +167,11 @@ public:
     }
 
 private:
-    void apply(const SelectionSet &picked)
+    void apply(const SelectionSet &picked, SelectionMethod how)
     {
         SelectionSet found = filtered(picked, filter_);
+        if (!removing_ && how.kind != 0)
+            methods_.push_back({found, std::move(how)});
         char msg[64];
         if (removing_) {
             long removed = 0;
@@ -149,7 +204,7 @@ private:
     bool point(double x, double y)
     {
         if (Entity *e = entity_at(x, y, false)) {
-            apply({e->id});
+            apply({e->id}, {1, {{x, y, 0}}});
             return true;
         }
         ads_point a = {x, y, 0}, b;
@@ -157,7 +212,7 @@ private:
         if (rc == RTCAN)
             return false;
         if (rc == RTNORM)
-            apply(entities_in_window(a, b, b[0] < a[0]));
+            apply(entities_in_window(a, b, b[0] < a[0]), window_method(b[0] < a[0] ? 3 : 2, a, b));
         return true;
     }
 
@@ -173,7 +228,7 @@ private:
         if (rc == RTCAN)
             return false;
         if (rc == RTNORM)
-            apply(entities_in_window(a, b, crossing));
+            apply(entities_in_window(a, b, crossing), window_method(crossing ? 3 : 2, a, b));
         return true;
     }
 
@@ -184,9 +239,9 @@ private:
         std::string w = upper(typed);
         if (w == "W" || w == "WINDOW") return window(false);
         if (w == "C" || w == "CROSSING") return window(true);
-        if (w == "L" || w == "LAST") { apply(last_entity()); return true; }
-        if (w == "P" || w == "PREVIOUS") { apply(previous_selection()); return true; }
-        if (w == "ALL") { apply(all_entities()); return true; }
+        if (w == "L" || w == "LAST") { apply(last_entity(), {}); return true; }
+        if (w == "P" || w == "PREVIOUS") { apply(previous_selection(), {}); return true; }
+        if (w == "ALL") { apply(all_entities(), {}); return true; }
         if (w == "R" || w == "REMOVE") { removing_ = true; return true; }
         if (w == "A" || w == "ADD") { removing_ = false; return true; }
         print("\n*Invalid selection*\nExpects a point or Window/Last/Crossing/ALL/Add/Remove/Previous");
@@ -195,6 +250,7 @@ private:
 
     const resbuf *filter_;
     SelectionSet set_;
+    Methods methods_;
     bool removing_ = false;
 };
 
@@ -208,13 +264,16 @@ extern "C" int ads_ssget(const char *str, const void *pt1, const void *pt2,
     const double *p1 = static_cast<const double *>(pt1);
     const double *p2 = static_cast<const double *>(pt2);
     if (!str) {
-        if (p1)
-            return finish(filtered(at_point(p1[0], p1[1]), filter), ss);
+        if (p1) {
+            SelectionSet hit = filtered(at_point(p1[0], p1[1]), filter);
+            return finish(hit, ss, {{hit, {1, {point3(p1)}}}});
+        }
         SelectionSet picked;
-        int rc = Picker(filter).run(picked);
+        Picker picker(filter);
+        int rc = picker.run(picked);
         if (rc != RTNORM)
             return rc;
-        return finish(picked, ss);
+        return finish(picked, ss, picker.methods());
     }
     std::string mode = upper(str);
     if (!mode.empty() && mode[0] == '_')
@@ -225,10 +284,26 @@ extern "C" int ads_ssget(const char *str, const void *pt1, const void *pt2,
         return finish(filtered(last_entity(), filter), ss);
     if (mode == "P")
         return finish(filtered(previous_selection(), filter), ss);
+    if (mode == "I")
+        return finish(filtered(pickfirst_set(), filter), ss);
     if (mode == "W" || mode == "C") {
         if (!p1 || !p2)
             return RTERROR;
-        return finish(filtered(entities_in_window(p1, p2, mode == "C"), filter), ss);
+        SelectionSet in = filtered(entities_in_window(p1, p2, mode == "C"), filter);
+        return finish(in, ss, {{in, window_method(mode == "C" ? 3 : 2, p1, p2)}});
+    }
+    if (mode == "WP" || mode == "CP" || mode == "F") {
+        // pt1 is a chain of points.
+        SelectionMethod how{mode == "WP" ? 2 : mode == "CP" ? 3 : 4, {}};
+        std::vector<Pt> pts = chain_points(static_cast<const resbuf *>(pt1), &how.points);
+        if (pts.size() < (mode == "F" ? 2u : 3u))
+            return RTERROR;
+        if (mode == "F") {
+            SelectionSet on = filtered(entities_on_fence(pts), filter);
+            return finish(on, ss, fence_methods(on, pts));
+        }
+        SelectionSet in = filtered(entities_in_polygon(pts, mode == "CP"), filter);
+        return finish(in, ss, {{in, std::move(how)}});
     }
     return RTERROR;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/cad/arx/loader.h"
 #include "platform/cad/cmd/answers.h"
+#include "platform/cad/cmd/menu_groups.h"
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/db/database.h"
 #include "platform/cad/db/files.h"
@@ -186,6 +187,24 @@ Task arx_command(Context &ctx)
 }
 
 }  // namespace
+
+void install_lisp_services()
+{
+    lisp::HostServices services;
+    services.is_command = [](std::string_view name) {
+        const cmd::Builtin *b = cmd::find_builtin(name);
+        return b && !cmd::builtin_undefined(name);
+    };
+    services.load_module = [](const std::string &name, std::string *error) {
+        return arx::load_application(module_path(name), error);
+    };
+    services.unload_module = [](const std::string &name, std::string *error) {
+        return arx::unload_application(name, error);
+    };
+    services.loaded_modules = [] { return arx::loaded_applications(); };
+    services.has_menu_group = [](std::string_view group) { return cmd::find_menu_group(group) != nullptr; };
+    lisp::set_host_services(std::move(services));
+}
 
 void register_app_commands()
 {

@@ -40,6 +40,7 @@ void install_hooks()
         return ads_cmd(args);
     });
     lisp::set_initdia_hook([](bool dialog) { cmd::request_dialog(dialog); });
+    install_lisp_services();
     // AutoLISP typed at the prompt of a get function answers it with its value.
     set_answer_evaluator([](std::string_view expression) -> std::optional<std::string> {
         lisp::Outcome outcome = lisp::evaluate(expression);

@@ -39,6 +39,8 @@ const std::string &last_command();
 void register_file_commands();
 // UNDEFINE, REDEFINE, ARXLOAD, ARXUNLOAD and ARX.
 void register_app_commands();
+// Gives AutoLISP the command table and the module loader (getcname, arxload...).
+void install_lisp_services();
 void forget_drawing_path();
 // Opens a drawing at start-up (before any application is loaded), and saves
 // the drawing under a name; both report as the commands do.

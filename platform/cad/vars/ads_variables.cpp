@@ -7,7 +7,10 @@
 // integer variable an RTLONG that fits its range, a 3D point variable a 2D
 // point (Z 0), a 2D point variable a 3D one (Z dropped).  TEXTSTYLE must
 // name an existing text style and CLAYER an existing layer that is not
-// frozen; the table's own spelling of the name is stored.  Writing a
+// frozen, DIMTXSTY an existing text style, CELTYPE an existing linetype (or
+// BYLAYER, BYBLOCK); the table's own spelling of the name is stored.  CECOLOR
+// takes BYLAYER, BYBLOCK, a number 1-255 or a standard colour's name and
+// keeps the number.  Writing a
 // variable the drawing saves marks the drawing's variables modified (DBMOD 4).
 #include <climits>
 #include <cstring>
@@ -61,6 +64,37 @@ std::optional<std::string> table_entry_name(const char *table, const std::string
     return found;
 }
 
+std::string cad_upper(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// CECOLOR as the host keeps it: BYLAYER, BYBLOCK or a colour number 1-255,
+// from those or a standard colour's name.
+std::optional<std::string> color_value(const std::string &given)
+{
+    static const char *names[] = {"RED", "YELLOW", "GREEN", "CYAN", "BLUE", "MAGENTA", "WHITE"};
+    std::string u = cad_upper(given);
+    if (u == "BYLAYER" || u == "BYBLOCK")
+        return u;
+    for (int i = 0; i < 7; ++i)
+        if (u == names[i])
+            return std::to_string(i + 1);
+    if (u.empty() || u.size() > 3 || u.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    int n = std::stoi(u);
+    if (n == 0)
+        return std::string("BYBLOCK");
+    if (n == 256)
+        return std::string("BYLAYER");
+    if (n < 1 || n > 255)
+        return std::nullopt;
+    return std::to_string(n);
+}
+
 }  // namespace
 
 extern "C" int ads_getvar(const char *sym, struct resbuf *result)
@@ -112,12 +146,29 @@ extern "C" int ads_setvar(const char *sym, const struct resbuf *val)
     std::optional<cad::VarValue> v = cad::coerce_value(*info, *given);
     if (!v)
         return RTERROR;
-    if (info->name == "TEXTSTYLE" || info->name == "CLAYER") {
+    if (info->name == "TEXTSTYLE" || info->name == "CLAYER" || info->name == "DIMTXSTY") {
         std::optional<std::string> name =
-            table_entry_name(info->name == "TEXTSTYLE" ? "STYLE" : "LAYER", v->s);
+            table_entry_name(info->name == "CLAYER" ? "LAYER" : "STYLE", v->s);
         if (!name)
             return RTERROR;
         v->s = *name;
+    }
+    if (info->name == "CELTYPE") {
+        std::string upper = cad_upper(v->s);
+        if (upper == "BYLAYER" || upper == "BYBLOCK") {
+            v->s = upper;
+        } else {
+            std::optional<std::string> name = table_entry_name("LTYPE", v->s);
+            if (!name)
+                return RTERROR;
+            v->s = *name;
+        }
+    }
+    if (info->name == "CECOLOR") {
+        std::optional<std::string> color = color_value(v->s);
+        if (!color)
+            return RTERROR;
+        v->s = *color;
     }
     std::string name = info->name;  // the table entry may move when it is written
     bool saved = info->dxf_code != 0;

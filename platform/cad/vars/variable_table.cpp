@@ -225,6 +225,8 @@ public:
     {
         for (VarInfo &info : builtin_rows())
             add(std::move(info));
+        for (VarInfo &info : drafting_rows())
+            add(std::move(info));
     }
 
     bool add(VarInfo info)
@@ -319,6 +321,8 @@ std::optional<VarValue> variable(std::string_view name)
     Entry *e = table().find(name);
     if (!e)
         return std::nullopt;
+    if (e->info.computed)
+        return e->info.computed();
     return e->value;
 }
 
@@ -333,6 +337,8 @@ double var_real(std::string_view name, double fallback)
     Entry *e = table().find(name);
     if (!e)
         return fallback;
+    if (e->info.computed)
+        return e->info.computed().r;
     if (e->value.kind == K::Real)
         return e->value.r;
     if (e->value.kind == K::Short)
@@ -433,8 +439,10 @@ bool define_variable(const VarInfo &info)
 void for_each_variable(const std::function<void(const VarInfo &, const VarValue &)> &fn)
 {
     Table &t = table();
-    for (const auto &[name, i] : t.index())
-        fn(t.entries()[i].info, t.entries()[i].value);
+    for (const auto &[name, i] : t.index()) {
+        const Entry &e = t.entries()[i];
+        fn(e.info, e.info.computed ? e.info.computed() : e.value);
+    }
 }
 
 void for_each_saved_variable(const std::function<void(const VarInfo &, const VarValue &)> &fn)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cad {
 
@@ -50,7 +51,15 @@ struct VarInfo {
     double min = 0.0, max = 0.0;  // range of a Short or Real when min < max
     bool positive = false;      // a Real that must be > 0
     VarValue initial;           // the value of a new drawing (or a fresh profile)
+    // A variable the host works out when it is read (the clock's CDATE and
+    // DATE) rather than keeps; read only.
+    VarValue (*computed)() = nullptr;
 };
+
+// The drafting variables (drafting_variables.cpp): current colour and
+// linetype, the drawing aids, the clock, the last measurements, the
+// dimension variables.  Rows of the table like the others.
+std::vector<VarInfo> drafting_rows();
 
 // ---- Reading (names are case-insensitive) ----------------------------------
 const VarInfo *variable_info(std::string_view name);

@@ -2,15 +2,18 @@
 # kept beside the script (NAME.out).  A script may begin with comment lines
 #   ::# args: --numshape 2 --no-app
 #   ::# status: 1
-# giving qxcad's arguments (default --no-app) and the exit status expected
-# (default 0).  With QX_UPDATE_GOLDEN set in the environment the transcript
-# is written as the new expectation instead.
+# giving qxcad's arguments (default --no-app; @HERE@ stands for the script's
+# folder) and the exit status expected (default 0).  With QX_UPDATE_GOLDEN
+# set in the environment the transcript is written as the new expectation
+# instead.
 file(STRINGS ${SCRIPT} header LIMIT_COUNT 5)
 set(args --no-app)
 set(status 0)
 foreach(line ${header})
   if(line MATCHES "^::# args:(.*)$")
-    separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
+    get_filename_component(here ${SCRIPT} DIRECTORY)
+    string(REPLACE "@HERE@" "${here}" line_args "${CMAKE_MATCH_1}")
+    separate_arguments(args UNIX_COMMAND "${line_args}")
   elseif(line MATCHES "^::# status: *([0-9]+)")
     set(status ${CMAKE_MATCH_1})
   endif()

@@ -45,6 +45,37 @@ TEST_F(AdsDialogFiles, LoadsFromTheSupportPathWithoutRegardToCase)
     EXPECT_EQ(transcript().text(), "");
 }
 
+// Faults that do not stop a load are written to the error file and shown,
+// and the file loads; the next clean load takes the error file away.
+TEST_F(AdsDialogFiles, FaultyValuesAreReportedAndTheFileLoads)
+{
+    write("support/faulty.dcl", "faulty : dialog {\n  : image { key = fillColor; }\n  : toggle { key = \"t\"; "
+                                "fixed_height = ture; }\n  ok_cancel_err;\n}\n");
+    int id = 0;
+    ASSERT_EQ(ads_load_dialog("faulty", &id), RTNORM);
+    std::unique_ptr<Tile> d = loaded_dialog_file(id)->instantiate("faulty");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->find("fillColor"));
+    EXPECT_TRUE(d->find("error"));
+    std::string shown = transcript().text();
+    EXPECT_NE(shown.find(", line 2:\nvalue \"fillColor\" of attribute \"key\" is not a string, a number or a "
+                         "reserved word; it is taken as \"fillColor\"."),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find(", line 3:\nvalue \"ture\""), std::string::npos) << shown;
+    std::optional<std::string> dce = read_file(error_file_name);
+    ASSERT_TRUE(dce);
+    EXPECT_NE(dce->find("fillColor"), std::string::npos);
+    EXPECT_NE(dce->find("ture"), std::string::npos);
+    write("support/clean.dcl", "clean : dialog { : edit12_box { key = \"e\"; } : std_rq_color { } ok_only; }");
+    ASSERT_EQ(ads_load_dialog("clean", &id), RTNORM);
+    EXPECT_FALSE(read_file(error_file_name));
+    d = loaded_dialog_file(id)->instantiate("clean");
+    EXPECT_EQ(d->find("e")->integer("edit_width"), 12);
+    EXPECT_TRUE(d->find("color"));
+    EXPECT_EQ(d->find("show_image")->type, TileType::ImageButton);
+}
+
 TEST_F(AdsDialogFiles, TheAboutBoxFileInTheCurrentFolder)
 {
     // A name with an extension of its own is taken as it is.

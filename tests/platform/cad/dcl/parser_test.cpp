@@ -160,10 +160,32 @@ TEST(DclTree, ReservedWordsAreValuesAndCaseMatters)
         ASSERT_TRUE(file) << word;
         EXPECT_EQ(file->instantiate("d")->text("color"), word);
     }
-    for (const char *word : {"True", "LEFT", "Centered", "centred"})
-        EXPECT_TRUE(std::holds_alternative<Error>(
-            load_dialog_text(std::string("d : dialog { alignment = ") + word + "; }", "t.dcl")))
-            << word;
+    // Another word is a fault the file loads in spite of: the word is taken
+    // as a string.
+    for (const char *word : {"True", "LEFT", "Centered", "centred"}) {
+        auto file = load_ok(std::string("d : dialog { alignment = ") + word + "; }");
+        ASSERT_TRUE(file) << word;
+        ASSERT_EQ(file->faults().size(), 1u) << word;
+        EXPECT_EQ(file->faults()[0].message, std::string("value \"") + word +
+                                                  "\" of attribute \"alignment\" is not a string, a number or a "
+                                                  "reserved word; it is taken as \"" + word + "\"");
+        EXPECT_EQ(file->instantiate("d")->text("alignment"), word);
+    }
+}
+
+TEST(DclTree, FaultyValuesAreReportedAndTheRestLoads)
+{
+    auto file = load_ok("d : dialog {\n : image { key = fillColor; width = 4; }\n : toggle { key = \"t\";\n"
+                        " fixed_height = ture; }\n ok_cancel;\n}");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->faults().size(), 2u);
+    EXPECT_EQ(file->faults()[0].line, 2);
+    EXPECT_EQ(file->faults()[1].line, 4);
+    auto d = file->instantiate("d");
+    EXPECT_TRUE(d->find("fillColor"));  // the key works as the word spelt it
+    EXPECT_FALSE(d->find("t")->flag("fixed_height", false));
+    EXPECT_TRUE(d->find("accept"));
+    EXPECT_TRUE(load_ok("d : dialog { ok_cancel; }")->faults().empty());
 }
 
 TEST(DclTree, AttributeAccessorsConvertAndFallBack)
@@ -202,8 +224,6 @@ TEST(DclErrors, MalformedFilesReportLineAndError)
         {"colon missing", "d dialog { }", 1, "syntax error: expected \":\" after a tile name, found \"dialog\""},
         {"attribute at the top", "\nwidth = 3;", 2,
          "syntax error: expected \":\" after a tile name, found \"=\""},
-        {"unknown word as a value", "d : dialog {\n fixed_width = ture;\n}", 2,
-         "value \"ture\" of attribute \"fixed_width\" is not a string, a number or a reserved word"},
         {"a stray character", "d : dialog {\n\n $ }", 3, "syntax error: unexpected \"$\""},
         {"a control byte", "d : dialog { \x01 }", 1, "syntax error: unexpected character 0x01"},
         {"a bad number", "d : dialog { width = 12abc; }", 1, "syntax error: bad number \"12a\""},

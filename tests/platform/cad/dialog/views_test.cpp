@@ -217,6 +217,24 @@ std::string svg_texts(const std::string &path)
     return out;
 }
 
+// A mnemonic's "&" is not shown; "&&" shows one "&".
+TEST_F(DialogTest, MnemonicsAreNotShown)
+{
+    int id = dcl::load_dialog_text_file(
+        "m : dialog { label = \"&Marks\"; : toggle { key = \"t\"; label = \"&Bold && wide\"; } ok_only; }", "m.dcl");
+    ASSERT_GT(id, 0);
+    ads_hdlg h = nullptr;
+    ASSERT_EQ(ads_new_dialog("m", id, NULLCB, &h), RTNORM);
+    const Dialog &d = *static_cast<Dialog *>(h);
+    std::string form = terminal_form(d), picture = render_svg(d);
+    EXPECT_NE(form.find("Marks (m)"), std::string::npos) << form;
+    EXPECT_NE(form.find("\"Bold & wide\""), std::string::npos) << form;
+    EXPECT_EQ(form.find("&B"), std::string::npos) << form;
+    EXPECT_NE(picture.find(">Bold &amp; wide</text>"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("&amp;Marks"), std::string::npos);
+    ads_done_dialog(h, 0);
+}
+
 TEST_F(DialogTest, TheSvgPictureHoldsEveryTileAndParses)
 {
     slide::Slide s;

@@ -5,6 +5,11 @@
                                 with every kind of entity the host models,
                                 then prints what it holds, as dump does
   ezdxf_interop.py make12 FILE  the same for a small R12 (AC1009) drawing
+  ezdxf_interop.py objects FILE audits FILE and prints the entries of its
+                                named object dictionary other than ACAD_*
+                                (which ezdxf adds its own of): name and type,
+                                and for an xrecord its tags; then its
+                                polylines' vertices
 
 The listing has one line per item: tables (LAYER, STYLE), block definitions
 with their entities, the paper space entities on one line, then the model
@@ -144,8 +149,28 @@ def make12(path):
     return dump(path)
 
 
+def objects(path):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    lines = ["AUDIT %d" % len(auditor.errors)]
+    lines += ["  " + str(err) for err in auditor.errors]
+    for name, obj in sorted(doc.rootdict.items()):
+        if name.startswith("ACAD_") or not hasattr(obj, "dxftype"):
+            continue
+        line = "%s %s" % (name, obj.dxftype())
+        if obj.dxftype() == "XRECORD":
+            line += "".join(" %d=%s" % (t.code, t.value) for t in obj.tags)
+        lines.append(line)
+    for e in doc.modelspace():
+        if e.dxftype() == "POLYLINE":
+            kind = "3D" if e.is_3d_polyline else "2D"
+            points = " ".join("%g,%g,%g" % tuple(v.dxf.location) for v in e.vertices)
+            lines.append("POLYLINE %s closed=%d %s" % (kind, e.is_closed, points))
+    return "\n".join(lines) + "\n"
+
+
 if __name__ == "__main__":
     command, path = sys.argv[1], sys.argv[2]
-    makers = {"make": make, "make12": make12, "dump": dump}
+    makers = {"make": make, "make12": make12, "dump": dump, "objects": objects}
     listing = makers[command](path)
     sys.stdout.buffer.write(listing.encode("cp1256"))

@@ -7,6 +7,9 @@
 
 #include <cstdio>
 
+#include "host/owners.h"
+#include "platform/cad/db/entity_lists.h"
+#include "platform/cad/db/objects.h"
 #include "platform/cad/dxf/dxf.h"
 
 namespace qx_test {
@@ -120,6 +123,47 @@ TEST_F(Ezdxf, HostOpensWhatEzdxfWritesAndSavesItBackUnchanged) {
     std::string extended = run_helper("dump", again);
     EXPECT_EQ(extended, host_listing());
     EXPECT_NE(extended, listing);
+}
+
+// Records made the way programs make them: polylines with their vertices
+// through ads_entmake, an xrecord added to the named object dictionary.
+TEST_F(Ezdxf, ReadsPolylinesAndObjectsProgramsMade) {
+    auto make = [](std::initializer_list<cad::Group> groups, const char *type) {
+        ListOwner list(ads_buildlist(RTDXF0, type, 0));
+        resbuf *tail = list.get();
+        for (const cad::Group &g : groups) {
+            tail->rbnext = cad::buffer_from_group(cad::database(), g);
+            tail = tail->rbnext;
+        }
+        return ads_entmake(list.get());
+    };
+    ASSERT_EQ(make({cad::Group::whole(70, 1)}, "POLYLINE"), RTNORM);
+    for (double x : {0.0, 4.0, 4.0})
+        ASSERT_EQ(make({cad::Group::pt(10, x, x == 4.0 ? 1.0 : 0.0, 0)}, "VERTEX"), RTNORM);
+    ASSERT_EQ(make({}, "SEQEND"), RTNORM);
+    ASSERT_EQ(make({cad::Group::whole(70, 8)}, "POLYLINE"), RTNORM);
+    ASSERT_EQ(make({cad::Group::pt(10, 0, 0, 1), cad::Group::whole(70, 32)}, "VERTEX"), RTNORM);
+    ASSERT_EQ(make({cad::Group::pt(10, 1, 2, 3), cad::Group::whole(70, 32)}, "VERTEX"), RTNORM);
+    ASSERT_EQ(make({}, "SEQEND"), RTNORM);
+    cad::Database &db = cad::database();
+    cad::Handle root = cad::named_object_dictionary(db);
+    cad::Handle x = cad::add_object(db, {"XRECORD", 0, {cad::Group::str(330, "0"), cad::Group::str(100, "AcDbXrecord"),
+                                                        cad::Group::whole(280, 1), cad::Group::str(1, "kept"),
+                                                        cad::Group::num(40, 2.5)}});
+    ASSERT_TRUE(cad::dictionary_add(db, root, "QX_DATA", x));
+
+    std::string error, file = path("programs.dxf");
+    ASSERT_TRUE(cad::save_dxf(file, &error)) << error;
+    EXPECT_EQ(run_helper("objects", file),
+              "AUDIT 0\nQX_DATA XRECORD 1=kept 40=2.5\n"
+              "POLYLINE 2D closed=1 0,0,0 4,1,0 4,1,0\nPOLYLINE 3D closed=0 0,0,1 1,2,3\n");
+    // What the host saved it opens again, objects and all.
+    ASSERT_TRUE(cad::load_dxf(file, &error)) << error;
+    std::optional<cad::ObjectRecord> again = cad::find_object(cad::database(), cad::named_object_dictionary(cad::database()));
+    ASSERT_TRUE(again);
+    std::string names;
+    for (const cad::DictionaryEntry &e : cad::dictionary_entries(*again)) names += e.name + " ";
+    EXPECT_EQ(names, "ACAD_GROUP QX_DATA ACAD_LAYOUT ");
 }
 
 TEST_F(Ezdxf, HostOpensAnR12DrawingAndSavesItInItsOwnLayout) {

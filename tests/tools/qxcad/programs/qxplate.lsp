@@ -1,0 +1,41 @@
+;;; QXPLATE: a name plate, asked for in a dialog of its own and drawn with
+;;; the host's commands.
+(setq qxp-heights '("0.5" "1.0" "2.0"))
+
+(defun qxp-show-colour (c / w h)
+  (setq w (dimx_tile "colour") h (dimy_tile "colour"))
+  (start_image "colour") (fill_image 0 0 w h c) (end_image))
+
+(defun qxp-dialog (/ id status)
+  (setq id (load_dialog "qxplate"))
+  (if (not (new_dialog "qxplate" id)) (exit))
+  (start_list "height") (mapcar 'add_list qxp-heights) (end_list)
+  (set_tile "height" "1")
+  (set_tile "words" qxp-words)
+  (qxp-show-colour qxp-colour)
+  (action_tile "words" "(setq qxp-words $value) (set_tile \"note\" (strcat \"Words: \" $value))")
+  (action_tile "height" "(setq qxp-height (nth (atoi $value) qxp-heights))")
+  (action_tile "framed" "(setq qxp-framed (= $value \"1\"))")
+  (action_tile "colour" "(setq qxp-clicked (list $x $y))")
+  (action_tile "pick" "(if (setq c (acad_colordlg qxp-colour nil)) (progn (setq qxp-colour c) (qxp-show-colour c)))")
+  (action_tile "accept" "(done_dialog 1)")
+  (setq status (start_dialog))
+  (unload_dialog id)
+  status)
+
+(defun c:qxplate (/ at)
+  (setq qxp-words "Plate" qxp-height "1.0" qxp-colour 3 qxp-framed nil)
+  (if (= (qxp-dialog) 1)
+    (progn
+      (setq at (getpoint "\nPlate position: "))
+      (setvar "cmdecho" 0)
+      (command "_.COLOR" qxp-colour)
+      (command "_.TEXT" at qxp-height "0" qxp-words)
+      (if qxp-framed
+        (command "_.RECTANG" (polar at (* 1.25 pi) 0.5)
+                 (list (+ (car at) (* (strlen qxp-words) (atof qxp-height)) 0.5)
+                       (+ (cadr at) (atof qxp-height) 0.5))))
+      (command "_.COLOR" "BYLAYER")
+      (setvar "cmdecho" 1)
+      (princ (strcat "\nPlate \"" qxp-words "\" made."))))
+  (princ))

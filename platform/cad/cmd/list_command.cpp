@@ -1,5 +1,5 @@
-// LIST: the selected entities in the host's own layout, an INSERT followed
-// by its ATTRIBs and SEQEND.  Each entity opens with its type, layer, space
+// LIST: the selected entities in the host's own layout, an INSERT or a
+// POLYLINE followed by its ATTRIBs or VERTEXes and SEQEND.  Each entity opens with its type, layer, space
 // and handle; then its properties by name, in current units:
 //
 //                   TEXT      Layer: 0
@@ -18,7 +18,9 @@
 // radius and angles with its circumference, area or length; a POINT where
 // it is; an LWPOLYLINE whether it is closed, its area and length or
 // perimeter (arcs counted as arcs), then every vertex with its bulge and
-// widths; an MTEXT its place, size, attachment, direction and contents.
+// widths; a POLYLINE the same from the VERTEX entities after it, which
+// list themselves; an MTEXT its place, size, attachment, direction and
+// contents.
 // Groups the layout does not name follow as "group N  value".  Text is shown
 // byte for byte, except the bytes a terminal cannot show: control bytes
 // (below 32) and byte 127, the first byte of every Arabic escape pair, are
@@ -258,27 +260,18 @@ void list_circle(Listing &l, const Entity &e)
     l.measure("length", r * sweep);
 }
 
-// The vertices with their bulges and widths, then the area (as if closed)
-// and the length, or the perimeter of a closed one, arcs counted as arcs.
-void list_lwpolyline(Listing &l, const Entity &e)
+struct Vertex {
+    double x, y;
+    double bulge = 0;
+};
+
+// Whether a polyline is closed, its area (as if closed) and its length, or
+// the perimeter of a closed one, arcs counted as arcs.
+void list_outline(Listing &l, const std::vector<Vertex> &vertices, bool closed)
 {
-    struct Vertex {
-        double x, y;
-        double bulge = 0;
-    };
-    std::vector<Vertex> vertices;
-    for (const Group &g : e.groups) {
-        if (g.code == 10)
-            vertices.push_back({g.real[0], g.real[1]});
-        else if (g.code == 42 && !vertices.empty())
-            vertices.back().bulge = g.real[0];
-    }
-    const bool closed = (l.integer(70) & 1) != 0;
     l.line("          " + std::string(closed ? "Closed" : "Open"));
-    if (const Group *width = l.take(43))
-        l.line("    Constant width " + right(distance_text(width->real[0]), 9));
     double area = 0, length = 0;
-    const std::size_t segments = closed ? vertices.size() : vertices.size() - (vertices.empty() ? 0 : 1);
+    const std::size_t segments = closed || vertices.empty() ? vertices.size() : vertices.size() - 1;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex &a = vertices[i];
         const Vertex &b = vertices[(i + 1) % vertices.size()];
@@ -299,15 +292,61 @@ void list_lwpolyline(Listing &l, const Entity &e)
     }
     l.measure("area", std::fabs(area) / 2);
     l.measure(closed ? "perimeter" : "length", length);
+}
+
+// A vertex's width at its start and end and its bulge, by name.
+void vertex_property(Listing &l, const Group &g)
+{
+    l.property(g.code == 40 ? "  starting width" : g.code == 41 ? "  ending width" : "  bulge",
+               right(distance_text(g.real[0]), 9));
+}
+
+// The outline, then every vertex with its bulge and widths.
+void list_lwpolyline(Listing &l, const Entity &e)
+{
+    std::vector<Vertex> vertices;
+    for (const Group &g : e.groups) {
+        if (g.code == 10)
+            vertices.push_back({g.real[0], g.real[1]});
+        else if (g.code == 42 && !vertices.empty())
+            vertices.back().bulge = g.real[0];
+    }
+    const bool closed = (l.integer(70) & 1) != 0;
+    list_outline(l, vertices, closed);
+    if (const Group *width = l.take(43))
+        l.line("    Constant width " + right(distance_text(width->real[0]), 9));
     for (const Group &g : e.groups) {
         if (g.code == 10)
             l.line("          at point " + point_text(g));
         else if (g.code == 40 || g.code == 41 || g.code == 42)
-            l.property(g.code == 40 ? "  starting width" : g.code == 41 ? "  ending width" : "  bulge",
-                       right(distance_text(g.real[0]), 9));
+            vertex_property(l, g);
     }
     for (int code : {10, 40, 41, 42, 90, 91})
         l.take(code);
+}
+
+// The outline of the VERTEX entities that follow; each lists itself.
+void list_polyline(Listing &l, const Entity &e)
+{
+    Database &db = database();
+    std::vector<Vertex> vertices;
+    for (const Entity *v = db.next(&e); v && v->owner == e.id && v->type == "VERTEX"; v = db.next(v)) {
+        const Group *at = find_group(v->groups, 10);
+        const Group *bulge = find_group(v->groups, 42);
+        if (at)
+            vertices.push_back({at->real[0], at->real[1], bulge ? bulge->real[0] : 0.0});
+    }
+    list_outline(l, vertices, (l.integer(70) & 1) != 0);
+    l.take(10);  // a placeholder point: the vertices hold the outline
+    l.take(66);
+}
+
+void list_vertex(Listing &l)
+{
+    l.point(10, "at point");
+    for (int code : {40, 41, 42})
+        if (const Group *g = l.take(code))
+            vertex_property(l, *g);
 }
 
 void list_mtext(Listing &l)
@@ -362,6 +401,10 @@ void list_entity(const Entity &e)
         l.point(10, "at point");
     else if (e.type == "LWPOLYLINE")
         list_lwpolyline(l, e);
+    else if (e.type == "POLYLINE")
+        list_polyline(l, e);
+    else if (e.type == "VERTEX")
+        list_vertex(l);
     l.take(210);  // the extrusion direction is the plan view's
     l.rest();
 }

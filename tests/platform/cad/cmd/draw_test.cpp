@@ -83,7 +83,8 @@ TEST_F(DrawCommands, ListShowsPropertiesByNameWithEscapesVisible)
     std::string line = cad::handle_text(last()->handle);
     // The other kinds the host models: a circle, a quarter arc, a point, a
     // closed polyline whose second side is an arc (bulge 0.5: radius 1.875
-    // over a chord of 3, the segment's area added outside) and a paragraph.
+    // over a chord of 3, the segment's area added outside), a paragraph, and
+    // a polyline of VERTEX entities.
     std::vector<std::string> handles;
     for (const char *made : {"(entmake '((0 . \"CIRCLE\") (10 2.0 2.0 0.0) (40 . 1.0)))",
                              "(entmake '((0 . \"ARC\") (10 1.0 1.0 0.0) (40 . 1.0) (50 . 0.0)"
@@ -96,6 +97,11 @@ TEST_F(DrawCommands, ListShowsPropertiesByNameWithEscapesVisible)
         run({made});
         handles.push_back(cad::handle_text(last()->handle));
     }
+    // An open polyline of its own vertices.
+    run({"(entmake '((0 . \"POLYLINE\") (66 . 1) (10 0.0 0.0 0.0)))",
+         "(entmake '((0 . \"VERTEX\") (10 0.0 0.0 0.0) (40 . 0.25)))",
+         "(entmake '((0 . \"VERTEX\") (10 3.0 4.0 0.0)))", "(entmake '((0 . \"SEQEND\")))"});
+    handles.push_back(cad::handle_text(last()->handle));
     std::string out = run({"LIST", "C", "-1,-1", "5,5", ""});
     const std::string expected[] = {
         "\n                  TEXT      Layer: 0"
@@ -147,6 +153,17 @@ TEST_F(DrawCommands, ListShowsPropertiesByNameWithEscapesVisible)
         "\n          direction left to right"
         "\n       X-axis direction, X=   1.0000  Y=   0.0000  Z=   0.0000"
         "\n          contents note",
+        "\n                  POLYLINE  Layer: 0"
+        "\n                            Space: Model space"
+        "\n                   Handle = " + handles[5] +
+        "\n          Open"
+        "\n          area    0.0000"
+        "\n          length    5.0000"
+        "\n                  VERTEX    Layer: 0"
+        "\n                            Space: Model space"
+        "\n                   Handle = " + cad::handle_text(last()->handle + 1) +
+        "\n               at point, X=   0.0000  Y=   0.0000  Z=   0.0000"
+        "\n            starting width    0.2500\n",
     };
     // No group of a modelled kind is left unnamed but the unknown 999.
     EXPECT_EQ(out.find("group "), out.find("group 999 note"));

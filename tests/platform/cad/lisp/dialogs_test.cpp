@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "fixture.h"
 #include "platform/cad/db/database.h"
@@ -28,7 +29,11 @@ protected:
         cad::reset_variables(true);
         cad::reset_input();
         cad::dialog::reset_dialogs();
-        dir_ = fs::temp_directory_path() / "qx_lisp_dialogs_test";
+        // A folder of each test's own: the tests run side by side.
+        dir_ = fs::temp_directory_path() /
+               ("qx_lisp_dialogs_test_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         std::ofstream(dir_ / "greet.dcl") << R"DCL(

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "host/arx.h"
 #include "platform/cad/arx/loader.h"
@@ -40,7 +42,10 @@ TEST_F(LoaderTest, MessagesInOrderAcrossNewOpenAndExit)
 {
     std::string error;
     ASSERT_TRUE(cad::arx::load_application(TEST_MODULE, &error)) << error;
-    std::string dxf = (std::filesystem::temp_directory_path() / "qx_loader_test.dxf").string();
+    // Named for this process: other runs of the tests may be at work.
+    std::string dxf = (std::filesystem::temp_directory_path() /
+                       ("qx_loader_test_" + std::to_string(::getpid()) + ".dxf"))
+                          .string();
     run({"SAVEAS", dxf, "NEW", "OPEN", dxf});
     cad::arx::exit_host();
     std::vector<std::string> expected = {

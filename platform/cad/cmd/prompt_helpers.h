@@ -21,8 +21,10 @@ inline bool blank(const Answer &a)
 // The interactive selection: points (an entity, or the first corner of an
 // implied window), W and C windows, L, P, ALL, R and A, entity names and
 // selection sets; Enter ends it.  *chosen gets the main entities selected,
-// in order; the set also becomes the previous selection.
-Task select_objects(Context &ctx, SelectionSet *chosen);
+// in order; the set also becomes the previous selection.  With or_all, the
+// first question offers every object ("Select objects or <all objects>: ")
+// and *or_all tells whether Enter there took them (the set is then empty).
+Task select_objects(Context &ctx, SelectionSet *chosen, bool *or_all = nullptr);
 
 // One entity named by an answer: an entity name, an entity picked by
 // handle, or a point picked on it (nested: an ATTRIB rather than its

@@ -2,10 +2,10 @@
 // read, actions as expressions with $key, $value, $reason, $data, $x and $y
 // bound, nested dialogs, an error inside an action; and the host's file and
 // colour dialogs behind getfiled and acad_colordlg.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "fixture.h"
 #include "platform/cad/db/database.h"
@@ -29,13 +29,10 @@ protected:
         cad::reset_variables(true);
         cad::reset_input();
         cad::dialog::reset_dialogs();
-        // A folder of each test's own: the tests run side by side.
-        dir_ = fs::temp_directory_path() /
-               ("qx_lisp_dialogs_test_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A folder of its own: the cases run side by side.
+        std::string pattern = (fs::temp_directory_path() / "qx_lisp_dialogs_testXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
         std::ofstream(dir_ / "greet.dcl") << R"DCL(
 greet : dialog {
     label = "Greeting";

@@ -338,12 +338,19 @@ void Database::undo(const Change &change)
     if (!e)
         return;
     switch (change.kind) {
-    case Change::Added: e->deleted = true; break;
+    case Change::Added:
+        e->deleted = true;
+        e->unmade = true;
+        break;
     case Change::Modified:
         e->layer = change.before.layer;
         e->groups = change.before.groups;
         break;
-    case Change::DeleteToggled: e->deleted = !e->deleted; break;
+    case Change::DeleteToggled:
+        // A redo of its making toggles it back.
+        e->deleted = !e->deleted;
+        e->unmade = e->unmade && e->deleted;
+        break;
     case Change::RecordPut: break;
     }
 }

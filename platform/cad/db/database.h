@@ -85,6 +85,10 @@ struct Entity {
     EntityId owner = 0;       // ATTRIB, VERTEX, SEQEND: the INSERT or POLYLINE they follow
     std::size_t place = 0;    // index in its container's order
     bool deleted = false;     // ads_entdel toggles it
+    // Its making was undone: the drawing has it no more (until a REDO
+    // makes it again), so ads_entdel cannot bring it back as it can a
+    // deleted one.
+    bool unmade = false;
     bool highlighted = false; // ads_redraw modes 3 and 4
     bool blanked = false;     // ads_redraw mode 2 (mode 1 clears it)
 

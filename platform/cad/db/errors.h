@@ -1,7 +1,8 @@
 // The ERRNO values the database, table and selection functions set when they
 // refuse, with the host's numbers, and the one place that sets ERRNO.
 //
-//   2  invalid entity or selection set name (no such entity, a stale name)
+//   2  invalid entity or selection set name (no such entity, a stale name,
+//      one whose making was undone)
 //   4  invalid selection set
 //   5  improper use of a block definition (entdel of an entity inside one)
 //   7  object selection: the pick found nothing

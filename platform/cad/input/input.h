@@ -295,6 +295,9 @@ std::string displayed_text(std::string_view cp1256);
 // the column the output ends in, where the line editor starts.
 void show_transcript(std::string_view cp1256);
 int shown_column();
+// The terminal wrote the line the output ends in anew, as these transcript
+// bytes (the command prompt naming another keyboard layout).
+void replace_shown_line(std::string_view cp1256);
 
 // The signals that end the host (the terminal hung up, SIGTERM, SIGINT
 // while no prompt reads keys): the handler only notes the signal, and

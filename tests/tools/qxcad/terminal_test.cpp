@@ -153,6 +153,24 @@ TEST(PersonAtTheTerminal, TheSettingsFileCanAskForTheVisualDisplay)
     t.wait_exit();
 }
 
+// DTEXT shows each key alone; the visual display shows the line it goes on
+// with whole again, shaped and in display order.
+TEST(PersonAtTheTerminal, TheVisualDisplayShowsALineTypedKeyByKeyWhole)
+{
+    const std::string dir = fresh_folder("visual_dtext");
+    Terminal t({"--display", "visual"}, dir);
+    ASSERT_TRUE(t.await("Command: ")) << t.output();
+    t.type("STYLE ARABIC txt,velot 0 1 0 N N ");
+    ASSERT_TRUE(t.await("ARABIC is now the current text style.")) << t.output();
+    t.type("DTEXT 2,5 0.5 0 ");
+    ASSERT_TRUE(t.await("Use Alt-Right-Shift")) << t.output();
+    t.type("\x1b[24~sghl");  // F12, then salaam from the US keys
+    // Seen initial, lam-alef final, meem: read from the right.
+    EXPECT_TRUE(t.await("Text: \xEF\xBB\xA1\xEF\xBB\xBC\xEF\xBA\xB3")) << t.output();
+    t.hang_up();
+    t.wait_exit();
+}
+
 // qxcad run on a script, its standard output and error in files.
 int run_script(const std::string &dir, const std::string &script, const std::string &args = "--no-app")
 {

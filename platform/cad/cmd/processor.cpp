@@ -85,7 +85,7 @@ ExpressionAnswer answer_with_expression(std::string text, Answer *answer)
     if (!active || answers_given != before)
         return ExpressionAnswer::FedTheCommand;
     if (!outcome.ok) {
-        lisp::report_error(outcome.error);
+        lisp::report_error(outcome.error, outcome.handled);
         return ExpressionAnswer::Nothing;
     }
     const std::string &v = outcome.value;

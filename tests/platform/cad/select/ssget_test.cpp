@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/cad/db/errors.h"
+#include "platform/cad/db/objects.h"
 #include "tests/platform/cad/select/select_fixture.h"
 
 using cad::InputEvent;
@@ -64,6 +65,42 @@ TEST_F(SsgetTest, FilterLists)
     resbuf *by_type = ads_newrb(RTDXF0);
     by_type->resval.rstring = acad__strdup("CIRCLE");
     EXPECT_EQ(select("X", nullptr, nullptr, by_type), (std::vector<long>{circle_[0]}));
+}
+
+// Groups an entity leaves out match their defaults (colour and linetype
+// BYLAYER, model space); -4 "&" and "&=" test bits; -3 selects by the
+// applications whose extended data an entity carries.
+TEST_F(SsgetTest, FilterDefaultsBitsAndExtendedData)
+{
+    ListOwner red(ads_buildlist(-1, circle_, 62, 1, 0));
+    ASSERT_EQ(ads_entmod(red.get()), RTNORM);
+    ASSERT_EQ(ads_regapp("QX_TAGS"), RTNORM);
+    ListOwner tagged(ads_buildlist(-1, hello_, -3, 1001, "QX_TAGS", 1000, "x", 0));
+    ASSERT_EQ(ads_entmod(tagged.get()), RTNORM);
+    struct Case {
+        const char *what;
+        resbuf *filter;
+        std::vector<long> expected;
+    } cases[] = {
+        {"colour BYLAYER", ads_buildlist(62, 256, 0), {line_[0], hello_[0], world_[0]}},
+        {"colour set", ads_buildlist(62, 1, 0), {circle_[0]}},
+        {"linetype BYLAYER", ads_buildlist(6, "BYLAYER", 0), {line_[0], hello_[0], world_[0], circle_[0]}},
+        {"model space", ads_buildlist(67, 0, RTDXF0, "TEXT", 0), {hello_[0], world_[0]}},
+        {"paper space", ads_buildlist(67, 1, 0), {}},
+        {"any bit", ads_buildlist(-4, "&", 62, 3, 0), {circle_[0]}},
+        {"every bit", ads_buildlist(-4, "&=", 62, 3, 0), {}},
+        {"every bit, one", ads_buildlist(-4, "&=", 62, 1, 0), {circle_[0]}},
+        {"application", ads_buildlist(-3, 1001, "QX_TAGS", 0), {hello_[0]}},
+        {"application wild card", ads_buildlist(RTDXF0, "TEXT", -3, 1001, "QX_*", 0), {hello_[0]}},
+        {"application missing", ads_buildlist(-3, 1001, "OTHER", 0), {}},
+        {"not the application", ads_buildlist(-4, "<NOT", -3, 1001, "QX_TAGS", -4, "NOT>", 0),
+         {line_[0], world_[0], circle_[0]}},
+    };
+    for (Case &c : cases) {
+        std::vector<long> got = select("X", nullptr, nullptr, c.filter);
+        std::vector<long> expected = c.expected.empty() ? std::vector<long>{RTERROR} : c.expected;
+        EXPECT_EQ(got, expected) << c.what;
+    }
 }
 
 TEST_F(SsgetTest, ProgrammaticModes)

@@ -24,6 +24,11 @@ inline bool blank(const Answer &a)
 // in order; the set also becomes the previous selection.
 Task select_objects(Context &ctx, SelectionSet *chosen);
 
+// One object, as a command asks for it in a program: "Select object: "
+// once, answered by an entity name, a point on an entity or a selection set
+// (its first member); asked again until one is given or Enter ends it.
+Task select_one_object(Context &ctx, SelectionSet *chosen);
+
 // One entity named by an answer: an entity name, an entity picked by
 // handle, or a point picked on it (nested: an ATTRIB rather than its
 // INSERT).  Null when the answer names none.

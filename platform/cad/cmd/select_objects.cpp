@@ -14,6 +14,7 @@ namespace cad::cmd {
 namespace {
 
 const Prompt select_prompt{"\nSelect objects: "};
+const Prompt select_one_prompt{"\nSelect object: "};
 const Prompt remove_prompt{"\nRemove objects: "};
 const Prompt first_corner{"\nFirst corner: "};
 const Prompt other_corner{"\nOther corner: "};
@@ -165,6 +166,31 @@ Task select_objects(Context &ctx, SelectionSet *chosen)
         set_previous_selection(s.set);
     *chosen = std::move(s.set);
     co_return RTNORM;
+}
+
+Task select_one_object(Context &ctx, SelectionSet *chosen)
+{
+    chosen->clear();
+    for (;;) {
+        Answer a = co_await ctx.ask(select_one_prompt);
+        if (blank(a))
+            co_return RTNORM;
+        Entity *e = nullptr;
+        if (a.kind == Answer::Kind::SelectionSet) {
+            if (const SelectionSet *given = find_selection_set(a.name))
+                for (EntityId id : *given)
+                    if ((e = selectable(database().find(id))))
+                        break;
+        } else {
+            e = selectable(entity_of(a));
+        }
+        if (e) {
+            chosen->push_back(e->id);
+            set_previous_selection(*chosen);
+            co_return RTNORM;
+        }
+        say("\n0 found");
+    }
 }
 
 }  // namespace cad::cmd

@@ -111,6 +111,8 @@ std::vector<VarInfo> drafting_rows()
         shorts("SNAPMODE", S::Drawing, RW, 0, 0, 0, 1),
         shorts("GRIDMODE", S::Drawing, RW, 0, 0, 0, 1),
         shorts("PICKFIRST", S::Profile, RW, 0, 1, 0, 1),
+        // Bit value 1: EXPLODE run by a program takes a selection set.
+        shorts("QAFLAGS", S::Session, RW, 0, 0, 0, 32767),
         shorts("PLINETYPE", S::Profile, RW, 0, 2, 0, 2),
         reals("PLINEWID", S::Drawing, RW, 40, 0.0),
         reals("CIRCLERAD", S::Session, RW, 0, 0.0),

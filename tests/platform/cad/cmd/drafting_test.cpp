@@ -179,6 +179,30 @@ TEST_F(Drafting, ExplodeBlocksAndPolylines)
     EXPECT_TRUE(contains(out, "1 was not able to be exploded.")) << out;
 }
 
+// Run by a program, EXPLODE takes one object and is done, so that the
+// program's next command is not read as a selection; QAFLAGS 1 gives it the
+// selection loop.
+TEST_F(Drafting, ExplodeInAProgramTakesOneObject)
+{
+    run({"PLINE", "0,0", "4,0", "4,4", "", "PLINE", "10,0", "14,0", ""});
+    EXPECT_EQ(lisp("(command \"_.EXPLODE\" (ssget \"X\")) (getvar \"CMDACTIVE\")"), "0");
+    EXPECT_EQ(live("LWPOLYLINE"), 1);
+    EXPECT_EQ(live("LINE"), 2);
+    EXPECT_EQ(lisp("(command \"_.EXPLODE\" \"30,30\") (getvar \"CMDACTIVE\")"), "1");  // nothing there
+    EXPECT_EQ(lisp("(command \"12,0\") (getvar \"CMDACTIVE\")"), "0");
+    EXPECT_EQ(live("LWPOLYLINE"), 0);
+    run({"PLINE", "0,0", "4,0", "", "PLINE", "10,0", "14,0", ""});
+    EXPECT_EQ(lisp("(setvar \"QAFLAGS\" 1) (command \"_.EXPLODE\" (ssget \"X\" '((0 . \"LWPOLYLINE\"))) \"\")"
+                   " (getvar \"CMDACTIVE\")"),
+              "0");
+    EXPECT_EQ(live("LWPOLYLINE"), 0);
+    EXPECT_EQ(live("LINE"), 5);
+    // Typed, it keeps the loop.
+    run({"PLINE", "0,0", "4,0", ""});
+    std::string typed = run({"EXPLODE", "L", ""});
+    EXPECT_TRUE(contains(typed, "Select objects: L\n1 found\nSelect objects: ")) << typed;
+}
+
 TEST_F(Drafting, LayersColoursAndProperties)
 {
     run({"LAYER", "N", "A,B", "C", "2", "A", "OFF", "B", "F", "A", "S", "B", ""});

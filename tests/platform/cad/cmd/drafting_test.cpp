@@ -291,6 +291,37 @@ TEST_F(Drafting, VariablesAndTheCommandLine)
     EXPECT_EQ(lisp("(menucmd \"M=$(edtime,$(getvar,date),DDDD HH:MM)\")"), "\"Saturday 06:00\"");
     ::unsetenv("QALAMIX_CLOCK");
 
+    // The settings routines save, change and put back.
+    const struct {
+        const char *expr, *shown;
+    } settings[] = {
+        {"(getvar \"SNAPUNIT\")", "(1.0 1.0)"},
+        {"(setvar \"SNAPUNIT\" '(0.5 0.25))", "(0.5 0.25)"},
+        {"(getvar \"GRIDUNIT\")", "(0.0 0.0)"},
+        {"(list (getvar \"SNAPANG\") (getvar \"SNAPSTYL\") (getvar \"UCSFOLLOW\") (getvar \"DRAGMODE\"))",
+         "(0.0 0 0 2)"},
+        {"(list (getvar \"FILLETRAD\") (getvar \"CHAMFERA\") (getvar \"OFFSETDIST\") (getvar \"TRACEWID\"))",
+         "(0.5 0.5 -1.0 0.05)"},
+        {"(setvar \"FILLETRAD\" 0)", "0"},
+        {"(setvar \"FILLETRAD\" -1)", "error: AutoCAD variable setting rejected: \"FILLETRAD\" -1"},
+        {"(setvar \"POLYSIDES\" 2)", "error: AutoCAD variable setting rejected: \"POLYSIDES\" 2"},
+        {"(setvar \"PICKSTYLE\" 3)", "3"},
+        {"(setvar \"PICKSTYLE\" 4)", "error: AutoCAD variable setting rejected: \"PICKSTYLE\" 4"},
+        {"(list (getvar \"HPNAME\") (getvar \"TILEMODE\") (getvar \"SPLFRAME\") (getvar \"PELLIPSE\"))",
+         "(\"ANSI31\" 1 0 0)"},
+        {"(setvar \"MODEMACRO\" \"$(getvar,clayer)\")", "\"$(getvar,clayer)\""},
+        {"(setvar \"DIMTXT\" 0)", "error: AutoCAD variable setting rejected: \"DIMTXT\" 0"},
+        {"(setvar \"DIMASZ\" -0.1)", "error: AutoCAD variable setting rejected: \"DIMASZ\" -0.1"},
+        {"(setvar \"DIMSCALE\" 0)", "0"},
+        {"(= (getvar \"TDCREATE\") (getvar \"TDUPDATE\"))", "T"},
+        {"(setvar \"TDCREATE\" 1.0)", "error: AutoCAD variable setting rejected: \"TDCREATE\" 1.0"},
+        {"(= (type (getvar \"LOGINNAME\")) 'STR)", "T"},
+        {"(wcmatch (getvar \"TEMPPREFIX\") \"*/\")", "T"},
+        {"(setvar \"QAFLAGS\" 1)", "1"},
+    };
+    for (const auto &s : settings)
+        EXPECT_EQ(lisp(s.expr), s.shown) << s.expr;
+
     // (command ...) says so of an unknown command and goes on with the rest.
     out = run({"(command \"NOSUCH\" \"LINE\" \"0,0\" \"3,3\" \"\")"});
     EXPECT_TRUE(contains(out, "Unknown command \"NOSUCH\".  Press F1 for help.")) << out;

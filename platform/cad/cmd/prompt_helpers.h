@@ -19,8 +19,9 @@ inline bool blank(const Answer &a)
 }
 
 // The interactive selection: points (an entity, or the first corner of an
-// implied window), W and C windows, L, P, ALL, R and A, entity names and
-// selection sets; Enter ends it.  *chosen gets the main entities selected,
+// implied window), W, C and BOX windows, F fences, WP and CP polygons, L,
+// P, ALL, R and A, U to take back the last selection, SI to end after the
+// next one, entity names and selection sets; Enter ends it.  *chosen gets the main entities selected,
 // in order; the set also becomes the previous selection.
 Task select_objects(Context &ctx, SelectionSet *chosen);
 

@@ -5,6 +5,9 @@
 // well as what a person types or picks.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/cad/cmd/answers.h"
 #include "platform/cad/cmd/prompt_helpers.h"
@@ -18,6 +21,13 @@ const Prompt select_one_prompt{"\nSelect object: "};
 const Prompt remove_prompt{"\nRemove objects: "};
 const Prompt first_corner{"\nFirst corner: "};
 const Prompt other_corner{"\nOther corner: "};
+const Prompt first_polygon_point{"\nFirst polygon point: "};
+const Prompt first_fence_point{"\nFirst fence point: "};
+const Prompt next_chain_point{"\nUndo/<Endpoint of line>: "};
+
+const char *const invalid_selection =
+    "\n*Invalid selection*\nExpects a point or "
+    "Window/Last/Crossing/BOX/ALL/Fence/WPolygon/CPolygon/Group/Add/Remove/Multiple/Previous/Undo/AUto/SIngle";
 
 // A picked ATTRIB or SEQEND selects its INSERT; entities inside block
 // definitions and deleted ones cannot be selected.
@@ -34,6 +44,8 @@ Entity *selectable(Entity *e)
 struct Selecting {
     SelectionSet set;
     bool removing = false;
+    // What each selection added or removed, for Undo.
+    std::vector<std::pair<bool, SelectionSet>> steps;
 
     void apply(const SelectionSet &picked)
     {
@@ -43,12 +55,14 @@ struct Selecting {
                 e && std::find(found.begin(), found.end(), e->id) == found.end())
                 found.push_back(e->id);
         char msg[80];
+        SelectionSet changed;
         if (removing) {
             long removed = 0;
             for (EntityId id : found) {
                 auto it = std::find(set.begin(), set.end(), id);
                 if (it != set.end()) {
                     set.erase(it);
+                    changed.push_back(id);
                     ++removed;
                 }
             }
@@ -57,10 +71,12 @@ struct Selecting {
         } else {
             long duplicates = 0;
             for (EntityId id : found) {
-                if (std::find(set.begin(), set.end(), id) != set.end())
+                if (std::find(set.begin(), set.end(), id) != set.end()) {
                     ++duplicates;
-                else
+                } else {
                     set.push_back(id);
+                    changed.push_back(id);
+                }
             }
             if (duplicates)
                 std::snprintf(msg, sizeof msg, "\n%ld found (%ld duplicate)",
@@ -69,8 +85,49 @@ struct Selecting {
                 std::snprintf(msg, sizeof msg, "\n%ld found", static_cast<long>(found.size()));
         }
         say(msg);
+        if (!changed.empty())
+            steps.emplace_back(removing, std::move(changed));
+    }
+
+        // Undo: takes back the last selection's additions or removals.
+    void undo()
+    {
+        if (steps.empty()) {
+            say("\nAll selection already undone.");  // nothing to take back
+            return;
+        }
+        auto [removed, ids] = std::move(steps.back());
+        steps.pop_back();
+        for (EntityId id : ids) {
+            auto it = std::find(set.begin(), set.end(), id);
+            if (removed && it == set.end())
+                set.push_back(id);
+            else if (!removed && it != set.end())
+                set.erase(it);
+        }
     }
 };
+
+// The points of a polygon or fence, asked until Enter; "U" takes back the
+// last one.
+Task chain_points(Context &ctx, const Prompt &first, std::vector<Pt> *out)
+{
+    out->clear();
+    for (;;) {
+        Answer a = co_await ctx.ask(out->empty() ? first : next_chain_point);
+        if (blank(a))
+            co_return RTNORM;
+        if (a.kind == Answer::Kind::Text && (upper(a.text) == "U" || upper(a.text) == "UNDO")) {
+            if (!out->empty())
+                out->pop_back();
+            continue;
+        }
+        if (auto p = point_of(a))
+            out->push_back({(*p)[0], (*p)[1]});
+        else
+            say("\nInvalid point.");
+    }
+}
 
 SelectionSet every_entity()
 {
@@ -97,7 +154,10 @@ Entity *entity_of(const Answer &a, bool nested)
 Task select_objects(Context &ctx, SelectionSet *chosen)
 {
     Selecting s;
+    std::optional<std::size_t> single_from;  // SIngle: the steps taken before it
     for (;;) {
+        if (single_from && s.steps.size() > *single_from)
+            break;
         Answer a = co_await ctx.ask(s.removing ? remove_prompt : select_prompt);
         if (blank(a))
             break;
@@ -112,8 +172,11 @@ Task select_objects(Context &ctx, SelectionSet *chosen)
             continue;
         }
         std::string word = a.kind == Answer::Kind::Text ? upper(a.text) : std::string();
+        if (!word.empty() && word.front() == '_')
+            word.erase(0, 1);  // the international name of an option: the same words here
         bool crossing = word == "C" || word == "CROSSING";
-        if (word == "W" || word == "WINDOW" || crossing) {
+        bool box = word == "BOX";
+        if (word == "W" || word == "WINDOW" || crossing || box) {
             std::optional<Point3> p1, p2;
             while (!p1) {
                 Answer c = co_await ctx.ask(first_corner);
@@ -126,9 +189,31 @@ Task select_objects(Context &ctx, SelectionSet *chosen)
                     say("\nInvalid point.");
             }
             const ads_point a1 = {(*p1)[0], (*p1)[1], 0}, a2 = {(*p2)[0], (*p2)[1], 0};
-            s.apply(entities_in_window(a1, a2, crossing));
+            // A box is a window drawn to the right, a crossing to the left.
+            s.apply(entities_in_window(a1, a2, crossing || (box && (*p2)[0] < (*p1)[0])));
             continue;
         }
+        if (word == "F" || word == "FENCE" || word == "WP" || word == "WPOLYGON" || word == "CP" ||
+            word == "CPOLYGON") {
+            bool fence = word[0] == 'F';
+            std::vector<Pt> points;
+            Task chain = chain_points(ctx, fence ? first_fence_point : first_polygon_point, &points);
+            Call cc{chain};
+            co_await cc;
+            if (fence ? points.size() >= 2 : points.size() >= 3)
+                s.apply(fence ? entities_on_fence(points) : entities_in_polygon(points, word[0] == 'C'));
+            continue;
+        }
+        if (word == "SI" || word == "SINGLE") {
+            single_from = s.steps.size();  // the next selection ends the loop
+            continue;
+        }
+        if (word == "U" || word == "UNDO") {
+            s.undo();
+            continue;
+        }
+        if (word == "AU" || word == "AUTO" || word == "M" || word == "MULTIPLE")
+            continue;  // picks and implied windows are what the loop does anyway
         if (auto p = point_of(a)) {
             if (Entity *e = entity_at((*p)[0], (*p)[1], false)) {
                 s.apply({e->id});
@@ -158,8 +243,7 @@ Task select_objects(Context &ctx, SelectionSet *chosen)
         } else if (word == "A" || word == "ADD") {
             s.removing = false;
         } else {
-            say("\n*Invalid selection*\nExpects a point or "
-                "Window/Last/Crossing/ALL/Add/Remove/Previous");
+            say(invalid_selection);
         }
     }
     if (!s.set.empty())

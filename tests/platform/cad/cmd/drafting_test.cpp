@@ -179,6 +179,29 @@ TEST_F(Drafting, ExplodeBlocksAndPolylines)
     EXPECT_TRUE(contains(out, "1 was not able to be exploded.")) << out;
 }
 
+// The selection a command asks for: fences, polygons, boxes, Undo and
+// SIngle, by their names and their international ones, typed or given by a
+// program.
+TEST_F(Drafting, SelectionModesOfTheCommands)
+{
+    run({"LINE", "0,0", "10,0", "", "LINE", "0,5", "10,5", "", "CIRCLE", "20,0", "1"});
+    std::string out = run({"ERASE", "_F", "5,-1", "5,6", "", "U", ""});
+    EXPECT_TRUE(contains(out, "First fence point: 5,-1\nUndo/<Endpoint of line>: 5,6")) << out;
+    EXPECT_EQ(live("LINE"), 2);  // Undo took the fence's two back
+    EXPECT_EQ(lisp("(command \"_.ERASE\" \"_WP\" '(-1 -1) '(11 -1) '(11 1) '(-1 1) \"\" \"\")"), "nil");
+    EXPECT_EQ(live("LINE"), 1);
+    EXPECT_EQ(lisp("(command \"_.ERASE\" \"BOX\" \"22,2\" \"19.5,-0.5\" \"\")"), "nil");  // leftwards: crossing
+    EXPECT_EQ(live("CIRCLE"), 0);
+    run({"CIRCLE", "20,0", "1"});
+    EXPECT_EQ(lisp("(command \"_.ERASE\" \"_SI\" \"20,1\") (getvar \"CMDACTIVE\")"), "0");  // no Enter needed
+    EXPECT_EQ(live("CIRCLE"), 0);
+    out = run({"ERASE", "CP", "4,4", "6,4", "6,6", "", "X", ""});
+    EXPECT_EQ(live("LINE"), 0);
+    EXPECT_TRUE(contains(out, "Expects a point or Window/Last/Crossing/BOX/ALL/Fence/WPolygon/CPolygon/Group/Add/"
+                              "Remove/Multiple/Previous/Undo/AUto/SIngle"))
+        << out;
+}
+
 // Run by a program, EXPLODE takes one object and is done, so that the
 // program's next command is not read as a selection; QAFLAGS 1 gives it the
 // selection loop.

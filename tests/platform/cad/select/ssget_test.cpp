@@ -147,6 +147,24 @@ TEST_F(SsgetTest, InteractiveLoop)
         EXPECT_NE(t.find(text), std::string::npos) << text;
 }
 
+// Fences and polygons typed at "Select objects: ", by their names or their
+// international ones, with Undo taking back a point.
+TEST_F(SsgetTest, InteractiveFencesAndPolygons)
+{
+    input({InputEvent::line("_F"), InputEvent::line("5,-1"), InputEvent::line("U"), InputEvent::line("1,-1"),
+           InputEvent::line("1,6"), InputEvent::enter(),  // the line (Hello's letters end before x = 1)
+           InputEvent::line("CP"), InputEvent::line("45,45"), InputEvent::line("55,45"),
+           InputEvent::line("50,60"), InputEvent::enter(),  // the circle, crossed
+           InputEvent::line("WP"), InputEvent::line("45,45"), InputEvent::line("55,45"), InputEvent::enter(),
+           InputEvent::enter()});  // two corners make no polygon
+    ads_name ss;
+    ASSERT_EQ(ads_ssget(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
+    EXPECT_EQ(members(ss), (std::vector<long>{line_[0], circle_[0]}));
+    const std::string &t = cad::transcript().text();
+    for (const char *text : {"First fence point: ", "Undo/<Endpoint of line>: ", "First polygon point: "})
+        EXPECT_NE(t.find(text), std::string::npos) << text;
+}
+
 TEST_F(SsgetTest, InteractiveImpliedWindowsAllAndFilter)
 {
     // A pick in empty space opens a window: to the right a window, to the

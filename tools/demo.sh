@@ -9,20 +9,21 @@
 # dialogs shown as the terminal shows them), shows the stored texts
 # converted back with (QX_CONV ... 0), turns a few English labels into
 # Arabic with QXDICT and teaches it a new term, and saves the drawing as
-# out/demo.dxf.  The tour runs on a copy of the product folder
-# (out/tour-product), so that the term it teaches never reaches the
-# product's own dictionary.  The transcript is shown in UTF-8.
+# out/demo.dxf, with its pictures out/demo.png and out/demo.svg.  The tour
+# runs on a copy of the product folder (out/tour-product), so that the term
+# it teaches never reaches the product's own dictionary.  The transcript is
+# shown in UTF-8.
 # Usage: sh tools/demo.sh BUILD_DIR
 set -e
 build=${1:-build}
 here=$(dirname "$0")
 qxcad="$build/bin/qxcad"
-if [ ! -x "$qxcad" ] || [ ! -f "$build/qalamix/QALAMIX.ARX" ]; then
-    echo "demo: $qxcad or $build/qalamix/QALAMIX.ARX is not built (run make first)" >&2
+if [ ! -x "$qxcad" ] || [ ! -x "$build/bin/qxplot" ] || [ ! -f "$build/qalamix/QALAMIX.ARX" ]; then
+    echo "demo: $qxcad, $build/bin/qxplot or $build/qalamix/QALAMIX.ARX is not built (run make first)" >&2
     exit 1
 fi
 mkdir -p out
-rm -f out/demo.dxf
+rm -f out/demo.dxf out/demo.png out/demo.svg
 rm -rf out/tour-product
 cp -R "$build/qalamix" out/tour-product
 QALAMIX_PRODUCT=out/tour-product "$qxcad" --script "$here/demo.scr"
@@ -33,3 +34,8 @@ else
     echo "demo: out/demo.dxf was not written" >&2
     exit 1
 fi
+# Its pictures, drawn by qxplot as the host draws the drawing.
+for picture in out/demo.png out/demo.svg; do
+    "$build/bin/qxplot" out/demo.dxf "$picture"
+    echo "demo: its picture is $picture"
+done

@@ -8,6 +8,11 @@ PKGS="cmake g++ make libicu-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1
 # The fonts are built from these (data/fonts/fonts.recipe).
 PKGS="$PKGS pkg-config libfreetype-dev libharfbuzz-dev hershey-fonts-data fonts-hosny-amiri fonts-noto-core
   fonts-sil-scheherazade fonts-kacst fonts-kacst-one fonts-arabeyes fonts-sil-lateef fonts-sil-harmattan"
+# An independent reader of the dictionary's index (XBase::Index) in the tests.
+PKGS="$PKGS libdbd-xbase-perl"
+# Pictures of drawings are drawn with cairo; their tests read the tour's
+# Arabic with tesseract, and the benchmark runs ezdxf's drawing add-on.
+PKGS="$PKGS libcairo2-dev tesseract-ocr tesseract-ocr-ara python3-matplotlib"
 [ -n "$PKGS_ONLY" ] && PKGS="$PKGS_ONLY"
 missing=""
 for p in $PKGS; do

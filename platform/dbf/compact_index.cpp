@@ -47,10 +47,16 @@ std::size_t trailing_blanks(const char *key, unsigned key_length)
     return n;
 }
 
-std::size_t shared_prefix(const char *a, const char *b, std::size_t limit)
+// The leading bytes a key shares with the key before it in its leaf, up to
+// its own trailing blanks (trail) and to the previous key's: readers fill
+// the trailing bytes a leaf leaves off with blanks or with NULs, so the
+// count never reaches into them and every reader decodes the same key.
+std::size_t duplicate_count(const char *previous, std::size_t previous_trail, const char *key,
+                            unsigned key_length, std::size_t trail)
 {
+    std::size_t limit = key_length - std::max(trail, previous_trail);
     std::size_t n = 0;
-    while (n < limit && a[n] == b[n])
+    while (n < limit && previous[n] == key[n])
         ++n;
     return n;
 }
@@ -71,13 +77,14 @@ std::size_t leaf_bytes(const char *keys, const std::uint32_t *records, std::size
                        unsigned key_length)
 {
     std::uint32_t max_record = 0;
-    std::size_t data = 0;
+    std::size_t data = 0, previous_trail = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char *key = keys + i * key_length;
         std::size_t trail = trailing_blanks(key, key_length);
-        std::size_t dup = i == 0 ? 0 : shared_prefix(key - key_length, key, key_length - trail);
+        std::size_t dup = i == 0 ? 0 : duplicate_count(key - key_length, previous_trail, key, key_length, trail);
         data += key_length - trail - dup;
         max_record = std::max(max_record, records[i]);
+        previous_trail = trail;
     }
     return count * packing_for(key_length, max_record).bytes + data;
 }
@@ -184,12 +191,13 @@ bool encode_node(const Node &n, unsigned key_length, char *b)
     b[23] = static_cast<char>(p.bytes);
     // One pass: the packed entries forwards, the keys' bytes backwards,
     // until they would meet.
-    std::size_t data_end = node_size;
+    std::size_t data_end = node_size, previous_trail = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char *key = n.keys.data() + i * key_length;
         std::size_t trail = trailing_blanks(key, key_length);
-        std::size_t dup = i == 0 ? 0 : shared_prefix(key - key_length, key, key_length - trail);
+        std::size_t dup = i == 0 ? 0 : duplicate_count(key - key_length, previous_trail, key, key_length, trail);
         std::size_t fresh = key_length - dup - trail;
+        previous_trail = trail;
         if (data_end < info_end + fresh)
             return false;
         std::uint64_t info = n.records[i] | std::uint64_t(dup) << p.record_bits
@@ -353,20 +361,25 @@ int TagTree::find(std::string_view key, std::uint32_t record, Position &at)
     return e4index;
 }
 
-int TagTree::next(Position &at)
+int TagTree::next(Position &at) { return step(at, true); }
+
+int TagTree::previous(Position &at) { return step(at, false); }
+
+int TagTree::step(Position &at, bool forward)
 {
     if (at.leaf == no_node)
         return 0;
     Node *node = nullptr;
     if (int rc = load(at.leaf, node))
         return rc;
-    if (at.index + 1 < node->count()) {
-        ++at.index;
+    if (forward ? at.index + 1 < node->count() : at.index > 0) {
+        forward ? ++at.index : --at.index;
         return 0;
     }
     // Empty leaves are passed over, but never more than the file holds.
     std::uint64_t steps = space_.file->size() / node_size;
-    for (std::uint32_t offset = node->right; offset != no_node; offset = node->right) {
+    for (std::uint32_t offset = forward ? node->right : node->left; offset != no_node;
+         offset = forward ? node->right : node->left) {
         if (steps-- == 0)
             return e4index;
         if (int rc = load(offset, node))
@@ -375,36 +388,7 @@ int TagTree::next(Position &at)
             return e4index;
         if (node->count() > 0) {
             at.leaf = offset;
-            at.index = 0;
-            return 0;
-        }
-    }
-    at = Position{};
-    return 0;
-}
-
-int TagTree::previous(Position &at)
-{
-    if (at.leaf == no_node)
-        return 0;
-    Node *node = nullptr;
-    if (int rc = load(at.leaf, node))
-        return rc;
-    if (at.index > 0) {
-        --at.index;
-        return 0;
-    }
-    std::uint64_t steps = space_.file->size() / node_size;
-    for (std::uint32_t offset = node->left; offset != no_node; offset = node->left) {
-        if (steps-- == 0)
-            return e4index;
-        if (int rc = load(offset, node))
-            return rc;
-        if (!node->leaf())
-            return e4index;
-        if (node->count() > 0) {
-            at.leaf = offset;
-            at.index = node->count() - 1;
+            at.index = forward ? 0 : node->count() - 1;
             return 0;
         }
     }
@@ -699,11 +683,11 @@ std::string build_tree(const std::vector<std::pair<std::string, std::uint32_t>> 
         Node current;
         current.attributes = leaf_node;
         std::uint32_t max_record = 0;
-        std::size_t data = 0;
+        std::size_t data = 0, previous_trail = 0;
         const char *previous = nullptr;
         for (const auto &[key, record] : entries) {
             std::size_t trail = trailing_blanks(key.data(), key_length);
-            std::size_t dup = previous ? shared_prefix(previous, key.data(), key_length - trail) : 0;
+            std::size_t dup = previous ? duplicate_count(previous, previous_trail, key.data(), key_length, trail) : 0;
             std::uint32_t new_max = std::max(max_record, record);
             std::size_t fresh = key_length - trail - dup;
             std::size_t need = (current.count() + 1) * packing_for(key_length, new_max).bytes + data + fresh;
@@ -720,6 +704,7 @@ std::string build_tree(const std::vector<std::pair<std::string, std::uint32_t>> 
             current.keys.append(key.data(), key_length);
             current.records.push_back(record);
             previous = key.data();
+            previous_trail = trail;
         }
         level.push_back(std::move(current));
     }

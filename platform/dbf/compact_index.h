@@ -5,8 +5,9 @@
 // Interior nodes hold, for each child, the child's last key with its record
 // number and the child's offset (both numbers high byte first).  Leaf
 // ("exterior") nodes hold compressed keys: for each key a fixed-size packed
-// entry of record number, duplicate count (leading bytes shared with the
-// key before it in the node) and trailing count (trailing blanks left off),
+// entry of record number (low bits), duplicate count (leading bytes shared
+// with the key before it in the node, never into either key's trailing
+// blanks) and trailing count (trailing blanks left off, high bits),
 // growing from the node's 24-byte header, and the rest of each key's bytes
 // growing from the node's end.  Every node has its left and right
 // neighbours on its level; attribute bit 1 marks the root, bit 2 a leaf.
@@ -110,6 +111,8 @@ private:
             cache_.clear();
     }
     int load(std::uint32_t offset, Node *&out);
+    // To the next entry (forward) or the previous one, across leaves.
+    int step(Position &at, bool forward);
     int descend_to_leaf(std::uint32_t offset, bool leftmost, Position &at);
     int split(std::vector<std::pair<std::uint32_t, std::size_t>> &path, Node &node,
               std::vector<std::uint32_t> &dirty);

@@ -577,7 +577,9 @@ const char *t4expr(TAG4 *tag)
     return tag ? tag->data->index->spec(tag->index).expression.c_str() : empty_value;
 }
 
-int d4top(DATA4 *d)
+// The first record (or the last) in the order of the selected tag or of
+// record numbers.
+static int go_to_end(DATA4 *d, bool last)
 {
     if (!d)
         return e4parm;
@@ -588,30 +590,17 @@ int d4top(DATA4 *d)
             set_eof(d);
             return r4eof;
         }
-        return load_record(d, 1);
+        return load_record(d, last ? d->layout.records : 1);
     }
-    if (int rc = d->index->tree(selected_tag(d)).first(d->position))
+    TagTree &tree = d->index->tree(selected_tag(d));
+    if (int rc = last ? tree.last(d->position) : tree.first(d->position))
         return fail(d, rc);
     return load_position(d);
 }
 
-int d4bottom(DATA4 *d)
-{
-    if (!d)
-        return e4parm;
-    if (int rc = begin_move(d))
-        return rc;
-    if (!d->selected) {
-        if (d->layout.records == 0) {
-            set_eof(d);
-            return r4eof;
-        }
-        return load_record(d, d->layout.records);
-    }
-    if (int rc = d->index->tree(selected_tag(d)).last(d->position))
-        return fail(d, rc);
-    return load_position(d);
-}
+int d4top(DATA4 *d) { return go_to_end(d, false); }
+
+int d4bottom(DATA4 *d) { return go_to_end(d, true); }
 
 int d4go(DATA4 *d, long number)
 {

@@ -24,6 +24,11 @@ if case == "meanings":
     assert [t.dxf.text for t in texts[:5]] == [
         "DOOR", "STEEL BEAM", "RED STEEL BEAM", "door   ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"], texts
     assert len(table) == 17, table
+    # What was left out: a TEXT in a Latin-only style, a multiline text,
+    # a TEXT that holds Arabic.
+    assert [(t.dxf.text, t.dxf.style) for t in texts[5:6]] == [("DOOR", "LATIN")], texts[5:]
+    assert [m.text for m in doc.modelspace().query("MTEXT")] == ["DOOR"], doc.modelspace().query("MTEXT")
+    assert len(texts) == 7 and arabic(texts[6]), texts
 elif case == "replace":
     door, steel, kitchen, below, scale, last = texts
     assert arabic(door) and not arabic(steel) and arabic(kitchen) and arabic(below), texts

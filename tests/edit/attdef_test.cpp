@@ -3,12 +3,6 @@
 // information dialog that cannot be started, QX_TAG_INFO's results, and
 // every failed allocation of the write-back.  The tag checks as a user sees
 // them are in the scripts beside this file.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
-
 #include "frame/handlers.h"
 #include "host/adsdlg.h"
 #include "host/host_routines.h"
@@ -25,31 +19,6 @@ protected:
         ddedit_command();
         expect_input_used_up();
     }
-    // The product's dialog file without the dialog a_tag_info, loaded in
-    // place of the whole one.
-    void load_without_tag_info()
-    {
-        std::ifstream in(QX_PRODUCT_DIR "/QALAMIX.DCL");
-        std::stringstream whole;
-        whole << in.rdbuf();
-        std::string text = whole.str();
-        std::size_t from = text.find("a_tag_info : dialog");
-        std::size_t to = text.find("qlmx_ddatte : dialog");
-        ASSERT_NE(from, std::string::npos);
-        text.erase(from, to - from);
-        path_ = std::filesystem::temp_directory_path() /
-                ("qx_edit_no_tag_info_" + std::to_string(::getpid()) + ".dcl");
-        std::ofstream(path_) << text;
-        ads_unload_dialog(dcl_id);
-        ASSERT_EQ(ads_load_dialog(path_.c_str(), &dcl_id), RTNORM);
-    }
-    void TearDown() override
-    {
-        EditTest::TearDown();
-        if (!path_.empty())
-            std::filesystem::remove(path_);
-    }
-    std::filesystem::path path_;
 };
 
 TEST_F(AttdefEdit, OkWithoutAChangeWritesNothing)
@@ -81,7 +50,7 @@ TEST_F(AttdefEdit, AFieldTooLongForItsBoxIsKeptWhole)
 
 TEST_F(AttdefEdit, ATagInfoDialogThatCannotStartKeepsTheEditorOpen)
 {
-    load_without_tag_info();
+    load_dialogs_without("a_tag_info");
     ads_name attdef;
     make_attdef({"TAG", "p", "d"}, "ARAB", attdef);
     ddedit({pick(attdef), "::dialog type tag_edit اسم", "::dialog click accept",
@@ -99,7 +68,7 @@ TEST_F(AttdefEdit, QxTagInfoGivesTheWayTheDialogWasClosed)
     EXPECT_EQ(eval("(QX_TAG_INFO)", {"::dialog cancel"}), "2");
     // The failure goes through the host's error report, which makes the
     // function's value nil.
-    load_without_tag_info();
+    load_dialogs_without("a_tag_info");
     EXPECT_EQ(eval("(QX_TAG_INFO)"), "error: QALAMIX: Cannot start dialog box.\nnil");
 }
 

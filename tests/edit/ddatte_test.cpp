@@ -3,6 +3,7 @@
 // for its box kept whole, a definition short of prompts, and every failed
 // allocation.  Paging as a user sees it is in the scripts beside this file.
 #include "frame/handlers.h"
+#include "platform/cad/db/database.h"
 #include "platform/cad/core/host_state.h"
 #include "platform/win/win_state.h"
 #include "tests/edit/edit_fixture.h"
@@ -53,6 +54,22 @@ TEST_F(Ddatte, OkWritesTheChangedValuesOfEveryPageAndOnlyThose)
     EXPECT_EQ(modifications, 2);
 }
 
+TEST_F(Ddatte, ARefusedValueStopsTheWriteBack)
+{
+    ads_name insert;
+    make_numbered_block("B3", 3, insert);
+    // A drawing from elsewhere: the second attribute's style is not in the
+    // table, so the host refuses to change it.
+    cad::Database &db = cad::database();
+    cad::Entity *second = db.next(db.next(db.find(insert)));
+    cad::find_group(second->groups, 7)->text = "GONE";
+    ddatte({pick(insert), "::dialog type edit_1 a", "::dialog type edit_2 b",
+            "::dialog type edit_3 c", "::dialog click accept", ""});
+    // What was written before stays written; the next block is asked for.
+    EXPECT_EQ(attribute_values(insert), (std::vector<std::string>{"a", "v2", "v3"}));
+    EXPECT_TRUE(contains(shown(), "\nQALAMIX: Cannot modify entity. Error #28\nSelect block: "));
+}
+
 TEST_F(Ddatte, AValueTooLongForItsBoxIsKeptWhole)
 {
     make_block("LONG", {{"A", "Long", "x"}, {"B", "Short", "y"}});
@@ -79,6 +96,37 @@ TEST_F(Ddatte, ADefinitionShortOfPromptsEndsTheCommandBeforeTheDialog)
     EXPECT_TRUE(contains(shown(), "\nCannot get attrib prompt"));
     // The one read: the pick's prompt, where a space ends the answer.
     EXPECT_TRUE(reads.size() == 1 && reads[0].mode == ReadMode::Word);
+}
+
+TEST_F(Ddatte, BlocksFromElsewhere)
+{
+    // A name longer than the dialog shows: shown cut, its definition still
+    // found by the whole name.
+    const std::string name = "A_BLOCK_NAME_LONGER_THAN_THE_DIALOG_SHOWS";
+    make_block(name, {{"A", "Owner", "x"}});
+    ads_name long_name, bare;
+    make_insert(name, {"v"}, long_name);
+    // An INSERT whose group 66 says attributes follow, and none do.
+    make_block("BARE", {});
+    make_insert("BARE", {}, bare);
+    ddatte({pick(bare), pick(long_name), "::dialog snapshot", "::dialog cancel"});
+    const std::string out = shown();
+    // Asked again, the dialog not shown.
+    EXPECT_TRUE(contains(out, "] That block has no editable attributes.\nSelect block: ")) << out;
+    EXPECT_TRUE(contains(out, "\nblock text \"" + name.substr(0, 31) + "\" enabled")) << out;
+    EXPECT_TRUE(contains(out, "\nprompt_1 text \"Owner\"")) << out;
+}
+
+TEST_F(Ddatte, ADialogThatCannotStartEndsTheCommandAndTheFunction)
+{
+    load_dialogs_without("qlmx_ddatte");
+    ads_name insert;
+    make_numbered_block("B2", 2, insert);
+    shown();
+    // Nothing is read after the pick.
+    ddatte({pick(insert)});
+    EXPECT_TRUE(shown().ends_with("]\nQALAMIX: Cannot start dialog box."));
+    EXPECT_EQ(eval("(DDATTE_dia \"B\" '(\"p\") '(\"v\"))"), "QALAMIX: Cannot start dialog box.");
 }
 
 TEST_F(Ddatte, EveryFailedAllocationIsSurvived)

@@ -104,13 +104,42 @@ TEST_F(Ddedit, ATextTheDialogCannotHoldWholeIsLeftAsItIs)
 
 TEST_F(Ddedit, ARefusedChangeIsReportedAndEndsTheCommand)
 {
-    ads_name text;
+    ads_name attdef, text;
+    make_attdef({"TAG", "p", "d"}, "ARAB", attdef);
     make_text("abc", "ARAB", text);
-    // A drawing from elsewhere: the style the text names is not in the table.
+    // A drawing from elsewhere: the style they name is not in the table.
+    cad::find_group(cad::database().find(attdef)->groups, 7)->text = "GONE";
     cad::find_group(cad::database().find(text)->groups, 7)->text = "GONE";
-    ddedit({pick(text), "::dialog type text_edit abd", "::dialog click accept"});
-    EXPECT_TRUE(contains(shown(), "\nQALAMIX: Cannot modify entity. Error #28"));
+    // A refused attribute definition lets the user go on; a refused text
+    // ends the command (nothing more is read).
+    ddedit({pick(attdef), "::dialog type tag_edit NEW", "::dialog click accept", pick(text),
+            "::dialog type text_edit abd", "::dialog click accept"});
+    const std::string out = shown();
+    EXPECT_TRUE(contains(out, "\nQALAMIX: Cannot modify entity. Error #28\nSelect an annotation"
+                              " object: [pick-handle"))
+        << out;
+    EXPECT_TRUE(out.ends_with("\nQALAMIX: Cannot modify entity. Error #28")) << out;
+    EXPECT_EQ(stored(attdef, 2), "TAG");
     EXPECT_EQ(stored(text, 1), "abc");
+}
+
+TEST_F(Ddedit, AnEditorThatCannotStartEndsTheCommand)
+{
+    for (const std::string dialog : {"qlmx_txtedit", "qlmx_attedit"}) {
+        SCOPED_TRACE(dialog);
+        load_dialogs_without(dialog);
+        ads_name entity;
+        if (dialog == "qlmx_txtedit")
+            make_text("abc", "ARAB", entity);
+        else
+            make_attdef({"TAG", "p", "d"}, "ARAB", entity);
+        shown();
+        // Nothing is read after the pick.
+        ddedit({pick(entity)});
+        EXPECT_TRUE(shown().ends_with("]\nQALAMIX: Cannot start dialog box."));
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(Ddedit, ACancelledMultilineEditLeavesTheStoredBytes)

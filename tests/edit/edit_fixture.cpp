@@ -2,8 +2,12 @@
 // registered commands, and the helpers that make and read entities.
 #include "tests/edit/edit_fixture.h"
 
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
+
+#include <unistd.h>
 
 #include "engine/conversion.h"
 #include "engine/keyboard.h"
@@ -106,6 +110,9 @@ void EditTest::TearDown()
     ads_unload_dialog(dcl_id);
     win::set_output({});
     EXPECT_EQ(cad::alloc_outstanding(), outstanding_) << "host memory left unreleased";
+    if (!dialogs_without_.empty())
+        std::filesystem::remove(dialogs_without_);
+    dialogs_without_.clear();
 }
 
 void EditTest::feed(const std::vector<std::string> &script)
@@ -299,4 +306,22 @@ void EditTest::lisp_string(const std::string &name, const std::string &bytes)
         literal += c;
     }
     ASSERT_TRUE(cad::lisp::set_variable(name, literal + "\""));
+}
+
+void EditTest::load_dialogs_without(const std::string &dialog)
+{
+    std::ifstream in(QX_PRODUCT_DIR "/QALAMIX.DCL");
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string text = whole.str();
+    // Renamed, the dialog is not found under its name.
+    const std::string definition = "\n" + dialog + " : dialog";
+    std::size_t at = text.find(definition);
+    ASSERT_NE(at, std::string::npos) << dialog;
+    text.insert(at + 1 + dialog.size(), "_gone");
+    dialogs_without_ = std::filesystem::temp_directory_path() /
+                       ("qx_edit_without_" + dialog + "_" + std::to_string(::getpid()) + ".dcl");
+    std::ofstream(dialogs_without_) << text;
+    ads_unload_dialog(dcl_id);
+    ASSERT_EQ(ads_load_dialog(dialogs_without_.c_str(), &dcl_id), RTNORM);
 }

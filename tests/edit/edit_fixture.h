@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,7 +90,12 @@ protected:
     // Sets an AutoLISP variable to a string of any bytes.
     static void lisp_string(const std::string &name, const std::string &bytes);
 
+    // Loads the product's dialog file, less the named dialog, in place of
+    // the whole one: that dialog cannot be started.
+    void load_dialogs_without(const std::string &dialog);
+
     long outstanding_ = 0;
+    std::filesystem::path dialogs_without_;
 };
 
 inline bool contains(const std::string &text, const std::string &part)

@@ -12,21 +12,27 @@ from edit_check import Drawing, caret_decode  # noqa: E402
 d = Drawing(sys.argv[1], sys.argv[2])
 doc = d.doc
 texts = [e for e in doc.modelspace() if e.dxftype() == "TEXT"]
-labels, texts = texts[4:], texts[:4]
+labels, texts = texts[5:], texts[:5]
 styles = [t.dxf.style for t in texts]
-assert styles == ["ARABIC", "ARABIC", "ARABIC", "LATIN"], styles
-for t in texts[:3]:
+assert styles == ["ARABIC", "ARABIC", "ARABIC", "ARABIC", "LATIN"], styles
+arabic = [texts[0], texts[1], texts[3]]
+for t in arabic:
     # Arabic is stored as escape pairs: byte 127 before every glyph code.
     assert "\x7f" in caret_decode(t.dxf.text), repr(t.dxf.text)
     assert not t.dxf.text.endswith("|"), "a cursor was left in " + repr(t.dxf.text)
 d.expect(texts[0].dxf.handle, "مكتب رقم 15")
 # The second line as DDEDIT corrected it.
-d.expect(texts[1].dxf.handle, "الطابق 4 من Qalamix")
-d.expect(texts[2].dxf.handle, "شكرا")
-assert texts[3].dxf.text == "Latin text through the host's DTEXT", repr(texts[3].dxf.text)
-# The second line sits below the first, the continued one below the second.
-ys = [t.dxf.insert[1] for t in texts[:3]]
-assert ys[0] > ys[1] > ys[2], ys
+d.expect(texts[1].dxf.handle, "الطابق 4 من")
+# The Latin word typed in the Latin layout stays plain bytes.
+assert texts[2].dxf.text == "Qalamix", repr(texts[2].dxf.text)
+d.expect(texts[3].dxf.handle, "شكرا")
+assert texts[4].dxf.text == "Latin text through the host's DTEXT", repr(texts[4].dxf.text)
+# Each line sits below the one before, the continued one below the column;
+# the column is right-justified: every line ends at its alignment point.
+ys = [t.dxf.insert[1] for t in texts[:4]]
+assert ys[0] > ys[1] > ys[2] > ys[3], ys
+assert all(t.dxf.halign == 2 and t.dxf.align_point[0] == 2 for t in texts[:4]), \
+    [(t.dxf.halign, t.dxf.align_point) for t in texts[:4]]
 style = doc.styles.get("ARABIC")
 assert style.dxf.bigfont.lower().startswith("velot"), style.dxf.bigfont
 

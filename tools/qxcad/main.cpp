@@ -106,19 +106,6 @@ bool parse(int argc, char **argv, Options &o)
     return true;
 }
 
-// The product folder: $QALAMIX_PRODUCT, else "qalamix" beside the folder of
-// this program (build/bin/qxcad -> build/qalamix).
-std::string product_folder(const char *argv0)
-{
-    if (const char *env = std::getenv("QALAMIX_PRODUCT"); env && *env)
-        return fs::absolute(env).string();
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        self = fs::absolute(argv0);
-    return (self.parent_path().parent_path() / "qalamix").lexically_normal().string();
-}
-
 // Keeps the drawing's unsaved changes in qxcad-recovered.dxf (written
 // atomically, as SAVE writes) and says so.
 bool recover_drawing()
@@ -184,7 +171,7 @@ int main(int argc, char **argv)
                                 std::to_string(o.numshape));
 
     cad::session::reset();
-    std::string product = product_folder(argv[0]);
+    std::string product = cad::installed_product_folder();
     cad::set_product_folder(product);
     cad::set_support_folders(o.support);
 

@@ -149,8 +149,16 @@ int run(std::vector<std::string> args)
     }
     if (command == "check" && args.size() == 2) {
         // Read only, so that an index out of date is reported, not rebuilt.
-        if (!table.open(path, true))
-            return fail_open(table, path);
+        if (!table.open(path, true)) {
+            if (table.error() != e4index)
+                return fail_open(table, path);
+            TermTable without_index;
+            if (!without_index.open(path, true, false))
+                return fail_open(without_index, path);
+            std::printf("%s: the index does not agree with the table, or is damaged (error %d)\n", path.c_str(),
+                        table.error());
+            return 1;
+        }
         long records = d4recCount(table.data());
         int rc = d4check(table.data());
         if (rc != 0) {

@@ -73,6 +73,7 @@ bool TermTable::open(const std::string &path, bool read_only, bool indexed)
 {
     code4init(&settings_);
     settings_.readOnly = read_only;
+    settings_.autoOpen = indexed;  // record order needs no index
     data_ = d4open(&settings_, path.c_str());
     return data_ && bind(indexed);
 }

@@ -35,8 +35,8 @@ public:
     ~TermTable();
     // False with the kit's error code in error().
     bool create(const std::string &path);
-    // Without `indexed` the tag MAIN need not be there (for reading in
-    // record order).
+    // Without `indexed` the index is left closed and need not be there or
+    // agree with the table (for reading in record order).
     bool open(const std::string &path, bool read_only, bool indexed = true);
     bool close();
     int error() const { return settings_.errorCode; }

@@ -22,6 +22,7 @@ void register_builtins()
     register_block_command();
     register_insert_command();
     register_drafting_commands();
+    register_plot_command();
 }
 
 }  // namespace cad::cmd

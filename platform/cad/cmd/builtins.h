@@ -20,6 +20,7 @@ void register_line_command();
 void register_attdef_command();
 void register_block_command();
 void register_insert_command();
+void register_plot_command();
 // A new drawing has no text to continue below.
 void forget_last_text();
 

@@ -21,9 +21,12 @@ inline bool blank(const Answer &a)
 // The interactive selection: points (an entity, or the first corner of an
 // implied window), W, C and BOX windows, F fences, WP and CP polygons, L,
 // P, ALL, R and A, U to take back the last selection, SI to end after the
-// next one, entity names and selection sets; Enter ends it.  *chosen gets the main entities selected,
-// in order; the set also becomes the previous selection.
-Task select_objects(Context &ctx, SelectionSet *chosen);
+// next one, entity names and selection sets; Enter ends it.  *chosen gets
+// the main entities selected, in order; the set also becomes the previous
+// selection.  With or_all, the first question offers every object ("Select
+// objects or <all objects>: ") and *or_all tells whether Enter there took
+// them (the set is then empty).
+Task select_objects(Context &ctx, SelectionSet *chosen, bool *or_all = nullptr);
 
 // One object, as a command asks for it in a program: "Select object: "
 // once, answered by an entity name, a point on an entity or a selection set

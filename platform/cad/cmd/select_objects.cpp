@@ -18,6 +18,7 @@ namespace {
 
 const Prompt select_prompt{"\nSelect objects: "};
 const Prompt select_one_prompt{"\nSelect object: "};
+const Prompt select_or_all_prompt{"\nSelect objects or <all objects>: "};
 const Prompt remove_prompt{"\nRemove objects: "};
 const Prompt first_corner{"\nFirst corner: "};
 const Prompt other_corner{"\nOther corner: "};
@@ -151,14 +152,22 @@ Entity *entity_of(const Answer &a, bool nested)
     return nullptr;
 }
 
-Task select_objects(Context &ctx, SelectionSet *chosen)
+Task select_objects(Context &ctx, SelectionSet *chosen, bool *or_all)
 {
     Selecting s;
     std::optional<std::size_t> single_from;  // SIngle: the steps taken before it
+    bool first = or_all != nullptr;
+    if (or_all)
+        *or_all = false;
     for (;;) {
         if (single_from && s.steps.size() > *single_from)
             break;
-        Answer a = co_await ctx.ask(s.removing ? remove_prompt : select_prompt);
+        Answer a = co_await ctx.ask(first ? select_or_all_prompt : s.removing ? remove_prompt : select_prompt);
+        if (first && blank(a)) {
+            *or_all = true;
+            break;
+        }
+        first = false;
         if (blank(a))
             break;
         if (a.kind == Answer::Kind::Entity) {

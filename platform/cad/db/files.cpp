@@ -1,6 +1,7 @@
 // Support-path file search (ads_findfile) and ads_getappname.
 #include "platform/cad/db/files.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -18,15 +19,18 @@ std::vector<std::string> support;
 std::string app_name;
 unsigned long generation = 0;
 
-// fonts/ beside the folder of the running program.
-std::string default_host_fonts()
+// A folder beside the folder of the running program ("" when the program
+// cannot be found).
+std::string beside_program(const char *name)
 {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec)
         return {};
-    return (exe.parent_path().parent_path() / "fonts").string();
+    return (exe.parent_path().parent_path() / name).lexically_normal().string();
 }
+
+std::string default_host_fonts() { return beside_program("fonts"); }
 
 std::string &host_fonts()
 {
@@ -80,6 +84,13 @@ std::string full(const fs::path &p)
     return (ec ? p : abs).lexically_normal().string();
 }
 }  // namespace
+
+std::string installed_product_folder()
+{
+    if (const char *env = std::getenv("QALAMIX_PRODUCT"); env && *env)
+        return fs::absolute(env).string();
+    return beside_program("qalamix");
+}
 
 void set_product_folder(std::string folder)
 {

@@ -23,6 +23,11 @@ const std::string &product_folder();
 void set_support_folders(std::vector<std::string> folders);
 const std::vector<std::string> &support_folders();
 
+// Where an installation keeps the product: $QALAMIX_PRODUCT when it is set,
+// else qalamix/ beside the folder of the running program (build/bin/qxcad
+// -> build/qalamix).
+std::string installed_product_folder();
+
 // The host's own fonts folder; "" searches none.
 void set_host_fonts_folder(std::string folder);
 const std::string &host_fonts_folder();

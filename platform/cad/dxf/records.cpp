@@ -2,7 +2,9 @@
 #include "platform/cad/dxf/records.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <numbers>
 
 #include "platform/cad/core/host_state.h"
 
@@ -173,6 +175,49 @@ struct BraceTracker {
     }
 };
 
+// Angles: the file gives them in degrees, the database (as ads_entget
+// hands them out) in radians.  MTEXT's rotation is in radians in the file
+// too, and the types the host does not model keep their groups as read.
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+std::array<int, 2> angle_codes(std::string_view type) {
+    if (type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "ARC") return {50, 51};
+    if (type == "INSERT" || type == "POINT") return {50, 0};
+    return {0, 0};
+}
+
+void angles_to_radians(std::vector<Group> &groups, std::array<int, 2> codes) {
+    for (Group &g : groups)
+        if (g.code != 0 && (g.code == codes[0] || g.code == codes[1])) g.real[0] *= kRadiansPerDegree;
+}
+
+// Degrees written so that reading them back gives the same radians: the
+// shortest of a few spellings that does (a file's own degrees always come
+// back as the file had them).
+std::string degrees_text(double radians) {
+    double degrees = radians / kRadiansPerDegree;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", degrees);
+    if (real_value(buf) * kRadiansPerDegree != radians) return format_real(degrees);
+    std::string s = buf;
+    if (s.find_first_of(".en") == std::string::npos) s += ".0";
+    return s;
+}
+
+// The angle tags of a record written from groups, in degrees.
+void angles_to_degrees(const std::vector<Group> &groups, std::array<int, 2> codes, Tags &tags) {
+    for (int code : codes) {
+        if (code == 0) continue;
+        const Group *g = find_group(groups, code);
+        if (!g) continue;
+        for (Tag &t : tags)
+            if (t.code == code) {
+                t = Tag(code, degrees_text(g->real[0]));
+                break;
+            }
+    }
+}
+
 }  // namespace
 
 bool record_to_entity(const Record &record, Entity &e, std::string *error) {
@@ -234,6 +279,7 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
     }
     contents.value = joined;
     tags_to_groups(kept.data(), kept.data() + kept.size(), e.type == "LWPOLYLINE", e.groups);
+    if (layout) angles_to_radians(e.groups, angle_codes(e.type));
     return true;
 }
 
@@ -249,6 +295,7 @@ void entity_to_record(const Entity &e, Handle owner, Tags &out) {
     static Tags body;  // kept from entity to entity; drawings are written on one thread
     body.clear();
     groups_to_tags(e.groups, e.type == "LWPOLYLINE", body);
+    if (layout) angles_to_degrees(e.groups, angle_codes(e.type), body);
     if (!layout) {
         // As the file had it, with the layer where it stood: after the
         // application groups, the owner and the AcDbEntity marker.
@@ -355,6 +402,7 @@ bool record_to_table_record(const Record &record, std::string_view table, TableR
         return false;
     }
     tags_to_groups(kept.data(), kept.data() + kept.size(), false, r.groups);
+    if (table == "STYLE") angles_to_radians(r.groups, {50, 0});  // the obliquing angle
     return true;
 }
 
@@ -363,6 +411,7 @@ void table_record_to_record(const TableRecord &r, std::string_view table, Handle
     out.emplace_back(table == "DIMSTYLE" ? 105 : 5, handle_text(r.handle));
     Tags body;
     groups_to_tags(r.groups, false, body);
+    if (table == "STYLE") angles_to_degrees(r.groups, {50, 0}, body);
     std::size_t i = 0;
     BraceTracker braces;
     while (i < body.size() && braces.step(body[i])) out.push_back(std::move(body[i++]));

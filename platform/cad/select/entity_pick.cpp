@@ -81,6 +81,12 @@ Pick read_pick(const char *prompt)
             transcript().write("\n*Invalid selection*\nExpects a single object.");
             continue;
         }
+        case EventKind::Dialog:
+            // A dialog's action where none is open: the script is wrong, as
+            // at every other prompt.
+            fail_input(&*ev, "no dialog is open for \"" + describe(*ev) + "\"");
+            p.rc = RTCAN;
+            return p;
         default: break;
         }
     }

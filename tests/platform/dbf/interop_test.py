@@ -1,10 +1,13 @@
 # The table kit against independent readers and writers: tables written
 # here byte by byte (as dBASE III, FoxPro and Visual FoxPro lay them out)
-# are read by the kit (qxdict export); tables the kit writes (qxdict
-# import) are read back by dbfread field for field, and their index by a
-# reader of the compact index written here from the format's description.
+# and by Perl's XBase are read by the kit (qxdict export); tables the kit
+# writes (qxdict import) are read back by dbfread field for field, and their
+# index by Perl's XBase::Index (index_dump, Debian's libdbd-xbase-perl) and
+# by a reader of the compact index written here from the format's
+# description.
 # Usage: python3 interop_test.py QXDICT_TOOL WORK_FOLDER
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -59,9 +62,27 @@ for name, version, backlink, eof in [("DBASE3", 0x03, False, True), ("NOEOF", 0x
     check(rc == 0 and got == want, f"{name}: the kit read {got} (status {rc}), not {want}")
     check([(r["ENGLISH"], r["ARABIC"]) for r in dbfread.DBF(path)] == want, f"{name}: dbfread disagrees")
 
+# A table written by Perl's XBase (its field descriptors carry no offsets).
+xbase = os.path.join(work, "xbase.dbf")  # XBase adds ".dbf" to any other name
+if os.path.exists(xbase):
+    os.remove(xbase)
+script = ('use XBase; my $t = XBase->create(name => $ARGV[0], field_names => ["ENGLISH", "ARABIC"], '
+          'field_types => ["C", "C"], field_lengths => [25, 25], field_decimals => [0, 0]) or die XBase->errstr; '
+          'my $i = 0; while (@ARGV > 2) { shift; $t->set_record($i++, $ARGV[0], $ARGV[1]); shift } '
+          '$t->delete_record(1); $t->close')
+words = [w.encode("cp1256") for p in pairs for w in p]
+run = subprocess.run(["perl", "-e", script, xbase.encode(), *[w for w in words]], capture_output=True)
+check(run.returncode == 0, f"XBase did not write its table: {run.stderr}")
+rc, got = export(xbase)
+want = [p for i, p in enumerate(pairs) if i != 1]
+check(rc == 0 and got == want, f"XBASE: the kit read {got} (status {rc}), not {want}")
+
 # The kit writes; dbfread reads.
 terms = os.path.join(work, "terms.tsv")
-lines = [("DOOR", "باب"), ("WINDOW", "نافذة"), ("DOOR", "بوابة"), ("WALL", "جدار")]
+# Terms that begin with a shorter term and a blank: their keys share bytes
+# with the blanks that end the key before them.
+lines = [("DOOR", "باب"), ("WINDOW", "نافذة"), ("DOOR", "بوابة"), ("WALL", "جدار"), ("DOOR FRAME", "حلق الباب"),
+         ("WALL LIGHT", "إنارة جدارية"), ("DOOR", "مصراع"), ("DOOR STOP", "مصد الباب")]
 lines += [(f"TERM{i:04d} WORD{(i * 7) % 50}", "كلمة" + "ابتثجحخدذرزسشصضطظعغفقكلمنهوي"[i % 28]) for i in range(1500)]
 with open(terms, "w", encoding="utf-8") as f:
     f.write("".join(f"{e}\t{a}\n" for e, a in lines))
@@ -129,14 +150,52 @@ def read_cdx(path):
     return tags
 
 
-tags = read_cdx(os.path.join(work, "KIT.CDX"))
-check(list(tags) == ["MAIN"], f"tags {list(tags)}")
-expression, entries = tags["MAIN"]
-check(expression == "UPPER(ENGLISH)", f"key expression {expression}")
-want = sorted(((e.upper().encode("cp1256").ljust(25), n + 1) for n, (e, _) in enumerate(lines)))
-check(entries == want, "the index's entries are not the table's keys in order")
+def check_index(lines, when):
+    """The index read two ways holds the keys of the lines in tag order."""
+    tags = read_cdx(os.path.join(work, "KIT.CDX"))
+    check(list(tags) == ["MAIN"], f"{when}: tags {list(tags)}")
+    expression, entries = tags["MAIN"]
+    check(expression == "UPPER(ENGLISH)", f"{when}: key expression {expression}")
+    want = sorted(((e.upper().encode("cp1256").ljust(25), n + 1) for n, (e, _) in enumerate(lines)))
+    check(entries == want, f"{when}: the index's entries are not the table's keys in order")
+
+    # XBase::Index reads the same entries.  It restores the trailing bytes a
+    # leaf leaves off as NULs, not blanks, and prints each key without them.
+    dump = shutil.which("index_dump")
+    check(dump is not None, "index_dump (libdbd-xbase-perl) is not installed")
+    if not dump:
+        return 0
+    run = subprocess.run([dump, "--type=char", os.path.join(work, "KIT.CDX"), "MAIN"], capture_output=True)
+    check(run.returncode == 0, f"{when}: index_dump failed: {run.stderr}")
+    dumped = []
+    for line in run.stdout.splitlines():
+        key, _, record = line.rpartition(b" ")
+        dumped.append((key, int(record)))
+    want = [(k.rstrip(b" "), r) for k, r in want]
+    wrong = [(got, wanted) for got, wanted in zip(dumped, want) if got != wanted]
+    check(dumped == want, f"{when}: index_dump reads other entries than the table's, first {wrong[:1]}")
+    return len(entries)
+
+
+entries = check_index(lines, "kept on every append")
+
+# A record added by a program that leaves the index alone: the kit's next
+# writable open rebuilds the index from the table, then adds to it.
+with open(table, "r+b") as f:
+    data = bytearray(f.read())
+    count, header_length, record_length = struct.unpack_from("<IHH", data, 4)
+    end = header_length + count * record_length
+    record = b" " + b"DOOR".ljust(25) + "باب خشبي".encode("cp1256").ljust(25)
+    struct.pack_into("<I", data, 4, count + 1)
+    f.seek(0)
+    f.write(bytes(data[:end]) + record + b"\x1a")
+lines.append(("DOOR", "باب خشبي"))
+run = subprocess.run([qxdict, "add", table, "DOOR KNOB", "مقبض الباب"], capture_output=True, text=True)
+check(run.returncode == 0, f"qxdict add failed: {run.stderr}")
+lines.append(("DOOR KNOB", "مقبض الباب"))
+check_index(lines, "rebuilt, then added to")
 
 if failures:
     print("\n".join(failures))
     sys.exit(1)
-print(f"checked {len(records)} records and {len(entries)} index entries")
+print(f"checked {len(records)} records and {entries} index entries")

@@ -12,6 +12,7 @@
 #include "platform/cad/input/input.h"
 #include "platform/cad/lisp/lisp.h"
 #include "platform/cad/session/session.h"
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(LoaderTest, MessagesInOrderAcrossNewOpenAndExit)
 {
     std::string error;
     ASSERT_TRUE(cad::arx::load_application(TEST_MODULE, &error)) << error;
-    std::string dxf = (std::filesystem::temp_directory_path() / "qx_loader_test.dxf").string();
+    std::string dxf = (std::filesystem::temp_directory_path() / ("qx_loader_test_" + std::to_string(::getpid()) + ".dxf")).string();
     run({"SAVEAS", dxf, "NEW", "OPEN", dxf});
     cad::arx::exit_host();
     std::vector<std::string> expected = {

@@ -10,6 +10,7 @@
 #include "platform/cad/core/overlay.h"
 #include "platform/cad/lisp/lisp.h"
 #include "platform/cad/slide/slide_reader.h"
+#include <unistd.h>
 
 namespace {
 
@@ -354,7 +355,7 @@ TEST_F(Drafting, VariablesAndTheCommandLine)
 TEST_F(Drafting, SlidesMadeAndShown)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "qx_cmd_slides_test";
+    fs::path dir = fs::temp_directory_path() / (std::string("qx_cmd_slides_test" "_") + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string file = (dir / "view").string();
     run({"LINE", "0,0", "12,9", "", "CIRCLE", "6,4.5", "2", "ZOOM", "A"});

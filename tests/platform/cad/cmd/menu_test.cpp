@@ -7,6 +7,7 @@
 #include "command_session.h"
 #include "platform/cad/cmd/menu_groups.h"
 #include "platform/cad/db/files.h"
+#include <unistd.h>
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(MenuCommands, UnknownToolbarLeavesTheCommandWaiting)
 
 TEST_F(MenuCommands, MissingAndCompiledFiles)
 {
-    fs::path dir = fs::temp_directory_path() / "qx_menu_test";
+    fs::path dir = fs::temp_directory_path() / (std::string("qx_menu_test" "_") + std::to_string(::getpid()));
     fs::create_directories(dir);
     {
         std::ofstream(dir / "BINARY.MNC", std::ios::binary) << std::string("AC\0\x14\x01", 5);

@@ -3,6 +3,8 @@
 // does not model carried through untouched.
 #include "dxf_fixture.h"
 
+#include <numbers>
+
 #include "platform/cad/dxf/dxf.h"
 #include "platform/cad/dxf/tags.h"
 
@@ -284,6 +286,52 @@ TEST_F(DrawingRoundTrip, WhatTheHostDoesNotModelIsCarriedThrough) {
     EXPECT_EQ(w->layer, "L\xc7");
     EXPECT_EQ(cad::find_group(w->groups, 1)->text, "x^\n");
     EXPECT_GT(db->handseed(), 0x7Cu);
+}
+
+TEST_F(DrawingRoundTrip, AnglesAreDegreesInTheFileAndRadiansInTheDatabase) {
+    const std::string in =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nSTYLE\n  0\nSTYLE\n  2\nSLANT\n 70\n0\n 40\n0.0\n"
+        " 41\n1.0\n 50\n15.0\n 71\n0\n 42\n0.2\n  3\ntxt\n  4\n\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+        "  0\nENDBLK\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n30.0\n 51\n120.0\n"
+        "  0\nTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nt\n 50\n90.0\n 51\n-12.5\n"
+        "  0\nINSERT\n  8\n0\n  2\nB\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 50\n45.0\n"
+        "  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nm\n 50\n1.5\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    std::unique_ptr<cad::Database> db;
+    std::string error;
+    ASSERT_TRUE(cad::dxf::read_drawing(in, db, &error)) << error;
+    const double k = std::numbers::pi / 180;
+    auto angle = [&](std::size_t i, int code) { return cad::find_group(db->find(db->drawing()[i])->groups, code)->real[0]; };
+    EXPECT_DOUBLE_EQ(angle(0, 50), 30 * k);
+    EXPECT_DOUBLE_EQ(angle(0, 51), 120 * k);
+    EXPECT_DOUBLE_EQ(angle(1, 50), 90 * k);
+    EXPECT_DOUBLE_EQ(angle(1, 51), -12.5 * k);
+    EXPECT_DOUBLE_EQ(angle(2, 50), 45 * k);
+    EXPECT_DOUBLE_EQ(angle(3, 50), 1.5);  // MTEXT's rotation is radians in the file as well
+    EXPECT_DOUBLE_EQ(cad::find_group(db->find_table("STYLE")->find("SLANT")->groups, 50)->real[0], 15 * k);
+
+    // Written back as the file had them, and an angle the host made in
+    // radians comes back from its degrees unchanged.
+    cad::Entity *arc = db->find(db->drawing()[0]);
+    cad::find_group(arc->groups, 51)->real[0] = 1.2345678901234567;
+    std::string out = cad::dxf::write_drawing(*db);
+    cad::dxf::TagViews tags;
+    ASSERT_TRUE(cad::dxf::read_tags(out, tags, nullptr));
+    std::vector<std::string> angles;
+    std::string type;
+    for (const auto &t : tags) {
+        if (t.code == 0) type = t.value;
+        if ((t.code == 50 || t.code == 51) && type != "VPORT" && type != "SECTION") angles.push_back(type + ":" + std::string(t.value));
+    }
+    EXPECT_EQ(angles, (std::vector<std::string>{"STYLE:15.0", "ARC:30.0", "ARC:70.73552962644482",
+                                                "TEXT:90.0", "TEXT:-12.5", "INSERT:45.0", "MTEXT:1.5"}));
+    std::unique_ptr<cad::Database> back;
+    ASSERT_TRUE(cad::dxf::read_drawing(out, back, &error)) << error;
+    EXPECT_EQ(cad::find_group(back->find(back->drawing()[0])->groups, 51)->real[0], 1.2345678901234567);
+    EXPECT_EQ(cad::dxf::write_drawing(*back), out);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // read, actions as expressions with $key, $value, $reason, $data, $x and $y
 // bound, nested dialogs, an error inside an action; and the host's file and
 // colour dialogs behind getfiled and acad_colordlg.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,9 +29,10 @@ protected:
         cad::reset_variables(true);
         cad::reset_input();
         cad::dialog::reset_dialogs();
-        dir_ = fs::temp_directory_path() / "qx_lisp_dialogs_test";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A folder of its own: the cases run side by side.
+        std::string pattern = (fs::temp_directory_path() / "qx_lisp_dialogs_testXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
         std::ofstream(dir_ / "greet.dcl") << R"DCL(
 greet : dialog {
     label = "Greeting";

@@ -13,6 +13,7 @@
 #include "platform/cad/input/input.h"
 #include "platform/cad/vars/variables.h"
 #include "platform/win/win_state.h"
+#include <unistd.h>
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(Display, SortingStrings)
 TEST_F(Display, HelpOpensTheFileAtAKeyword)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "qx_lisp_help_test";
+    fs::path dir = fs::temp_directory_path() / (std::string("qx_lisp_help_test" "_") + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "tools.hlp") << "#topic 1 Contents\nAll the tools.\n#topic 2 Drawing walls\nPick two points.\n";
     cad::set_support_folders({dir.string()});

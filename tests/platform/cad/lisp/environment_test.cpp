@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "platform/cad/db/files.h"
 #include "platform/cad/units/unit_conversion.h"
+#include <unistd.h>
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(Environment, UnitConversion)
 TEST_F(Environment, AUnitsFileOnTheSupportPathReplacesTheHostsOwn)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "qx_lisp_units_test";
+    fs::path dir = fs::temp_directory_path() / (std::string("qx_lisp_units_test" "_") + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "ACAD.UNT") << "; tiny\nspan = [length]\nhand, hands = 1/9 span\n";
     cad::set_support_folders({dir.string()});
@@ -217,7 +218,7 @@ TEST_F(Environment, ModulesThroughTheHost)
 TEST_F(Environment, AutoloadStubsLoadTheFileAtTheFirstCall)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "qx_lisp_autoload_test";
+    fs::path dir = fs::temp_directory_path() / (std::string("qx_lisp_autoload_test" "_") + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "later.lsp") << "(defun c:hello () (setq said \"hello\"))\n";
     std::ofstream(dir / "empty.lsp") << "(setq nothing 1)\n";

@@ -1,6 +1,7 @@
 // Built-ins over text files: descriptors, lines and characters, the Windows
 // line ends, the support path for reading, and the keyboard and command
 // line when no file is given.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,9 +21,10 @@ protected:
     {
         LispTest::SetUp();
         cad::reset_input();
-        dir_ = fs::temp_directory_path() / "qx_lisp_files_test";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A folder of its own: the cases run side by side.
+        std::string pattern = (fs::temp_directory_path() / "qx_lisp_files_testXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
     }
     void TearDown() override
     {

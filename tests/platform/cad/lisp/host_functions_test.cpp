@@ -7,6 +7,7 @@
 #include "platform/cad/db/database.h"
 #include "platform/cad/input/input.h"
 #include "platform/cad/vars/variables.h"
+#include <unistd.h>
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(HostFunctions, TablesAndFiles)
 TEST_F(HostFunctions, LoadEvaluatesAFile)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "qx_lisp_load_test";
+    fs::path dir = fs::temp_directory_path() / (std::string("qx_lisp_load_test" "_") + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "tools.lsp") << "; helpers\n(setq loaded 1)\n"
                                         "(defun lf (x) (strcat \"from file \" x))\n(+ 40 2)\n";

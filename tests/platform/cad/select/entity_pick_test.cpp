@@ -62,6 +62,17 @@ TEST_F(EntityPickTest, InvalidAnswerAsksAgain)
     EXPECT_DOUBLE_EQ(pt[0], 5.0);
 }
 
+TEST_F(EntityPickTest, ADialogActionWithNoDialogOpenIsAScriptError)
+{
+    input({InputEvent::dialog(cad::DialogAction::Click, "accept"), InputEvent::pick(5, 0)});
+    ads_name got;
+    ads_point pt;
+    EXPECT_EQ(ads_entsel("\nSelect object: ", got, pt), RTCAN);
+    ASSERT_TRUE(cad::input_failure().has_value());
+    EXPECT_EQ(cad::input_failure()->message, "no dialog is open for \"dialog click accept\"");
+    cad::clear_input_failure();
+}
+
 TEST_F(EntityPickTest, NestedPickOfAnAttributeGivesTheAttrib)
 {
     input({InputEvent::pick(101.2, 1.5)});

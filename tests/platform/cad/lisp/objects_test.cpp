@@ -118,6 +118,8 @@ TEST_F(Objects, NamesByHandleAndTableEntries)
         {"(entmod (subst '(6 . \"NOSUCH\") (assoc 6 l) l))", "nil"},
         {"(cdr (assoc 3 (entget (tblobjname \"style\" \"standard\"))))", "\"txt\""},
         {"(tblobjname \"LAYER\" \"NOSUCH\")", "nil"},
+        // Printed in the 32 bits of the host's names.
+        {"lay", "<Entity name: fffffffa>"},
         {"(tblobjname \"NOSUCH\" \"0\")", "nil"},
         {"(entmake '((0 . \"BLOCK\") (2 . \"B\") (70 . 0) (10 1.0 2.0 0.0))) "
          "(entmake '((0 . \"POINT\") (10 0.0 0.0 0.0))) (entmake '((0 . \"ENDBLK\"))) "

@@ -15,6 +15,16 @@ std::vector<Group> *section(Database &db)
     return nullptr;
 }
 
+// Records the section as it is before a change, for UNDO.
+void journal_objects(Database &db)
+{
+    if (db.journal) {
+        Change c{Change::ObjectsChanged, 0, {}};
+        c.objects_before = db.objects_section();
+        db.journal(c);
+    }
+}
+
 std::vector<Group> &section_made(Database &db)
 {
     if (std::vector<Group> *s = section(db))
@@ -139,6 +149,7 @@ bool replace_object(Database &db, const ObjectRecord &record)
     auto span = span_of(*s, record.handle);
     if (!span)
         return false;
+    journal_objects(db);
     std::vector<Group> fresh = record_groups(record);
     s->erase(s->begin() + static_cast<std::ptrdiff_t>(span->begin),
              s->begin() + static_cast<std::ptrdiff_t>(span->end));
@@ -153,6 +164,8 @@ Handle add_object(Database &db, ObjectRecord record)
     else if (!db.claim_handle(record.handle))
         return 0;
     std::vector<Group> fresh = record_groups(record);
+    named_object_dictionary(db);  // the root leads, as in every drawing
+    journal_objects(db);
     std::vector<Group> &s = section_made(db);
     s.insert(s.end(), fresh.begin(), fresh.end());
     return record.handle;
@@ -169,7 +182,8 @@ Handle named_object_dictionary(Database &db)
     ObjectRecord r = new_dictionary(root, 0);
     r.groups.push_back(Group::str(3, "ACAD_GROUP"));
     r.groups.push_back(Group::ref(350, groups));
-    // The root leads the section.
+    // The root leads the section.  Made when first asked for, it stands for
+    // what every drawing has: no change to undo.
     std::vector<Group> &s = section_made(db);
     std::vector<Group> head = record_groups(r);
     std::vector<Group> group_dict = record_groups(new_dictionary(groups, root));

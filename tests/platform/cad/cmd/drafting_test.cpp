@@ -203,6 +203,23 @@ TEST_F(Drafting, SelectionModesOfTheCommands)
         << out;
 }
 
+// What a program does to the drawing's objects is undone with the rest of
+// its group, and redone.
+TEST_F(Drafting, UndoTakesBackDictionariesAndTables)
+{
+    run({"(command \"_.UNDO\" \"_BE\")",
+         "(setq x (entmakex '((0 . \"XRECORD\") (100 . \"AcDbXrecord\") (1 . \"data\"))))",
+         "(dictadd (namedobjdict) \"QX_REC\" x)", "(dictrename (namedobjdict) \"QX_REC\" \"QX_NOTES\")",
+         "(entmake '((0 . \"LAYER\") (2 . \"QX_LAYER\") (70 . 0)))", "(command \"_.UNDO\" \"_E\")"});
+    const char *state = "(list (cdr (assoc 1 (dictsearch (namedobjdict) \"QX_NOTES\"))) "
+                        "(cdr (assoc 2 (tblsearch \"LAYER\" \"QX_LAYER\"))))";
+    EXPECT_EQ(lisp(state), "(\"data\" \"QX_LAYER\")");
+    run({"U"});
+    EXPECT_EQ(lisp(state), "(nil nil)");
+    run({"REDO"});
+    EXPECT_EQ(lisp(state), "(\"data\" \"QX_LAYER\")");
+}
+
 // Run by a program, EXPLODE takes one object and is done, so that the
 // program's next command is not read as a selection; QAFLAGS 1 gives it the
 // selection loop.

@@ -257,6 +257,8 @@ TEST_F(Drafting, LayersColoursAndProperties)
     EXPECT_TRUE(contains(out, "Cannot set a frozen layer current.")) << out;
     run({"LAYER", "T", "*", "ON", "*", "M", "NEW1", ""});
     EXPECT_EQ(cad::var_string("CLAYER"), "NEW1");
+    EXPECT_EQ(lisp("(command \"_.-LAYER\" \"_M\" \"NEW2\" \"\") (getvar \"CLAYER\")"), "\"NEW2\"");
+    run({"LAYER", "S", "NEW1", ""});
 
     run({"COLOR", "red", "LINE", "0,0", "1,0", ""});
     EXPECT_EQ(cad::var_string("CECOLOR"), "1");

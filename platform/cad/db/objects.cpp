@@ -216,6 +216,20 @@ bool dictionary_add(Database &db, Handle dictionary, const std::string &name, Ha
     for (const DictionaryEntry &e : dictionary_entries(*d))
         if (same_name(e.name, name))
             return false;
+    // Only an object nobody owns can be added (one entmakex made, or one a
+    // dictionary gave up), never the root, nor a dictionary into itself or
+    // into one it holds.
+    Group *had_owner = owner_group(o->groups);
+    if ((had_owner && had_owner->text != "0") || object == named_object_dictionary(db))
+        return false;
+    std::size_t steps = 0;
+    for (Handle up = dictionary; up != 0 && steps < 100000; ++steps) {
+        if (up == object)
+            return false;
+        std::optional<ObjectRecord> above = find_object(db, up);
+        Group *owner = above ? owner_group(above->groups) : nullptr;
+        up = owner ? parse_handle(owner->text).value_or(0) : 0;
+    }
     d->groups.push_back(Group::str(3, name));
     d->groups.push_back(Group::ref(350, object));
     if (Group *owner = owner_group(o->groups))

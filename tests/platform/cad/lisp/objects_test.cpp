@@ -158,6 +158,15 @@ TEST_F(Objects, DictionariesAndXrecords)
         {"(dictsearch root \"OUR_DATA\")", "nil"},
         {"(cdr (assoc 1 (entget x)))", "\"kept\""},  // the object stays, without an owner
         {"(dictremove root \"OUR_DATA\")", "nil"},
+        // Only an object nobody owns is added: not one a dictionary holds, not
+        // the root, not a dictionary into one it holds.
+        {"(dictadd d \"AGAIN\" (cdr (assoc -1 (dictsearch d \"INNER\"))))", "nil"},
+        {"(dictadd root \"SELF\" root)", "nil"},
+        {"(setq top (entmakex '((0 . \"DICTIONARY\")))) (setq low (entmakex '((0 . \"DICTIONARY\"))))"
+         " (equal (dictadd top \"LOW\" low) low)",
+         "T"},
+        {"(dictadd low \"TOP\" top)", "nil"},
+        {"(equal (dictadd d \"FREED\" x) x)", "T"},  // given up by root, it may go elsewhere
         {"(entmod (subst '(1 . \"changed\") '(1 . \"kept\") (entget x))) (cdr (assoc 1 (entget x)))", "\"changed\""},
         {"(dictsearch (entlast) \"X\")", "error: bad argument type"},
         {"(entmakex '((0 . \"NOSUCHOBJECT\")))", "nil"},

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "edit/attribute_pages.h"
 #include "edit/ddatte_command.h"
 #include "edit/mtext_contents.h"
@@ -165,46 +166,13 @@ BENCHMARK(BM_ToDrawingText)->Unit(benchmark::kMicrosecond)->Repetitions(5)
 BENCHMARK(BM_DdatteOpening)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Prints what the console reporter prints, then the two ratios of the
-// median CPU times.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times_[r.run_name.function_name +
-                       (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
-                    r.GetAdjustedCPUTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        ratio("convert_mtext_contents / to_drawing_text on 64 KB", "BM_ConvertMtextContents",
-              "BM_ToDrawingText", 2);
-        ratio("DDATTE opening, 1 000 attributes / 10", "BM_DdatteOpening/1000",
-              "BM_DdatteOpening/10", 150);
-    }
-
-private:
-    void ratio(const char *what, const std::string &a, const std::string &b, double target)
-    {
-        auto x = times_.find(a), y = times_.find(b);
-        if (x == times_.end() || y == times_.end() || y->second <= 0)
-            return;
-        std::printf("%s: %.2f (target <= %g)\n", what, x->second / y->second, target);
-    }
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return run_with_ratios(argc, argv,
+                           {{"convert_mtext_contents / to_drawing_text on 64 KB", "BM_ConvertMtextContents",
+                             "BM_ToDrawingText", 2},
+                            {"DDATTE opening, 1 000 attributes / 10", "BM_DdatteOpening/1000",
+                             "BM_DdatteOpening/10", 150}});
 }

@@ -49,14 +49,3 @@ DialogText to_dialog_text(char *dst, std::size_t size, const char *stored)
     return all_there ? DialogText::whole : DialogText::cut;
 }
 
-bool replace_group_string(resbuf *group, const char *text)
-{
-    if (!group)
-        return false;
-    char *copy = acad__strdup(text);
-    if (!copy)
-        return false;
-    acad_free(group->resval.rstring);
-    group->resval.rstring = copy;
-    return true;
-}

@@ -46,9 +46,4 @@ enum class DialogText {
 // writes past dst, whatever the length of `stored`.
 DialogText to_dialog_text(char *dst, std::size_t size, const char *stored);
 
-// Lets the group hold a host heap copy of text in place of its string;
-// false, with the group as it was, when the copy cannot be had (or there
-// is no group).
-bool replace_group_string(resbuf *group, const char *text);
-
 #endif

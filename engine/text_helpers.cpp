@@ -1,5 +1,5 @@
-// Small byte-string helpers: the base name of a font file, the Latin letter
-// test and names compared without regard to case.
+// Small byte-string helpers: the base name of a font file, cut copies, the
+// Latin letter test and names compared without regard to case.
 #include "engine/text_helpers.h"
 
 #include <cstring>
@@ -20,6 +20,15 @@ void font_base_name(char *dst, const char *src)
     while (*name && *name != '.')
         *dst++ = *name++;
     *dst = '\0';
+}
+
+void copy_text(char *dst, std::size_t size, const char *src)
+{
+    std::size_t n = 0;
+    while (n + 1 < size && src[n])
+        ++n;
+    std::memmove(dst, src, n);
+    dst[n] = '\0';
 }
 
 int is_latin_letter(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }

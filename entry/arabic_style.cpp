@@ -2,7 +2,6 @@
 // and exit: messages, keyboard layout and cursor.
 #include "entry/arabic_style.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "engine/keyboard.h"
@@ -43,20 +42,12 @@ void copy_base_name(char *dst, std::size_t size, const char *file)
     font_base_name(dst, dst);
 }
 
-bool same_name(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
-
 bool listed(const char *name, const char *const *names, std::size_t count)
 {
     if (name[0] == '\0')
         return false;
     for (std::size_t i = 0; i < count; ++i)
-        if (same_name(name, names[i]))
+        if (same_name_ignoring_case(name, names[i]))
             return true;
     return false;
 }

@@ -35,14 +35,21 @@ void accept_dialog(ads_callback_packet *packet) { ads_done_dialog(packet->dialog
 
 void cancel_dialog(ads_callback_packet *packet) { ads_done_dialog(packet->dialog, DLGCANCEL); }
 
-void show_slide_in_tile(ads_hdlg dialog, const char *key, const char *slide)
+void paint_image_tile(ads_hdlg dialog, const char *key, short fill_color, const char *slide)
 {
     short width = 0, height = 0;
     if (ads_dimensions_tile(dialog, key, &width, &height) != RTNORM)
         return;
     if (ads_start_image(dialog, key) != RTNORM)
         return;
-    ads_fill_image(0, 0, width, height, BGLCOLOR);
-    ads_slide_image(0, 0, width, height, slide);
+    if (fill_color != no_tile_fill)
+        ads_fill_image(0, 0, width, height, fill_color);
+    if (slide)
+        ads_slide_image(0, 0, width, height, slide);
     ads_end_image();
+}
+
+void show_slide_in_tile(ads_hdlg dialog, const char *key, const char *slide)
+{
+    paint_image_tile(dialog, key, BGLCOLOR, slide);
 }

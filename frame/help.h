@@ -17,4 +17,9 @@ void cancel_dialog(ads_callback_packet *packet);       // closes with status 0
 // Paints the slide over the whole image tile on the dialog background.
 void show_slide_in_tile(ads_hdlg dialog, const char *key, const char *slide);
 
+// Paints an image tile: filled with a colour (no_tile_fill: not filled),
+// then the slide over the whole tile (none for a null slide).
+constexpr short no_tile_fill = -1000;
+void paint_image_tile(ads_hdlg dialog, const char *key, short fill_color, const char *slide);
+
 #endif

@@ -10,6 +10,18 @@ struct resbuf *find_group_code(struct resbuf *list, short code)
     return nullptr;
 }
 
+bool replace_group_string(struct resbuf *group, const char *text)
+{
+    if (!group)
+        return false;
+    char *copy = acad__strdup(text);
+    if (!copy)
+        return false;
+    acad_free(group->resval.rstring);
+    group->resval.rstring = copy;
+    return true;
+}
+
 int read_errno()
 {
     resbuf value{};

@@ -10,6 +10,11 @@ extern int dcl_id;
 // The first record of list (which may be null) with the given type code.
 struct resbuf *find_group_code(struct resbuf *list, short code);
 
+// Lets the group hold a host heap copy of text in place of its string;
+// false, with the group as it was, when the copy cannot be had (or there
+// is no group).
+bool replace_group_string(struct resbuf *group, const char *text);
+
 // The short value of the host variable ERRNO (0 when it cannot be read).
 int read_errno();
 

@@ -26,6 +26,7 @@
 #include "platform/cad/session/session.h"
 #include "platform/cad/vars/variables.h"
 #include "platform/win/win_state.h"
+#include "tests/script_events.h"
 
 inline HKL layout_handle(uint32_t value)
 {
@@ -96,17 +97,7 @@ protected:
     }
 
     // The input: one script line per entry (UTF-8, "::key Enter", "::pick 1,2", ...).
-    static void feed(const std::vector<std::string> &script)
-    {
-        auto queue = std::make_unique<cad::QueueSource>();
-        for (const std::string &line : script) {
-            std::string error;
-            for (cad::InputEvent &event : cad::parse_script_line(line, &error))
-                queue->push(std::move(event));
-            ASSERT_EQ(error, "") << line;
-        }
-        cad::set_input_source(std::move(queue));
-    }
+    static void feed(const std::vector<std::string> &script) { feed_script(script); }
 
     // Runs DTEXT on that input; the input must be used up exactly.
     void dtext(const std::vector<std::string> &script)

@@ -17,7 +17,15 @@ endif()
 if(DICTIONARY_FROM)
   file(COPY ${DICTIONARY_FROM}/QXDICT.DBF ${DICTIONARY_FROM}/QXDICT.CDX DESTINATION ${WORK})
 endif()
-execute_process(COMMAND ${QXCAD} --script ${SCRIPT}
+# PRODUCT: the product folder the script runs with, as links in a folder of
+# its own, so that the font list file it writes is its own.
+set(environment "")
+if(PRODUCT)
+  include(${CMAKE_CURRENT_LIST_DIR}/../link_product.cmake)
+  qx_link_product(${PRODUCT} ${WORK}/product)
+  set(environment QALAMIX_PRODUCT=${WORK}/product)
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${QXCAD} --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(DEFINED ENV{QX_UPDATE_GOLDEN})
@@ -27,12 +35,8 @@ endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "qxcad exited with ${rc}\n${err}\n${out}")
 endif()
-file(READ ${EXPECTED} expected)
-if(NOT out STREQUAL expected)
-  file(WRITE ${WORK}/actual.out "${out}")
-  execute_process(COMMAND diff -u ${EXPECTED} ${WORK}/actual.out OUTPUT_VARIABLE d)
-  message(FATAL_ERROR "transcript differs from ${EXPECTED}:\n${d}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../compare_transcript.cmake)
+qx_compare_transcript("${out}" ${EXPECTED} ${WORK})
 if(CHECK)
   execute_process(COMMAND /usr/bin/python3 ${CHECK} ${WORK}/${DRAWING} ${CHECK_ARGS}
                   OUTPUT_VARIABLE check_out ERROR_VARIABLE check_err RESULT_VARIABLE check_rc)

@@ -1,5 +1,6 @@
 # Reads the drawing the tour saved with ezdxf, an independent DXF reader,
-# and checks what DTEXT, DDATTE, DDEDIT, QXMTEXT and QXDICT put in it, the
+# and checks what QXSTYLE, DTEXT, DDATTE, DDEDIT, QXMTEXT, QXDICT and
+# QXBOLDEN put in it (and that the style dialog was drawn), the
 # Arabic strings byte for byte, and with dbfread the term the tour taught
 # the dictionary.  Usage: python3 dtext_tour_check.py DRAWING.dxf QXCONV FOLDER
 import os
@@ -12,7 +13,7 @@ from edit_check import Drawing, caret_decode  # noqa: E402
 d = Drawing(sys.argv[1], sys.argv[2])
 doc = d.doc
 texts = [e for e in doc.modelspace() if e.dxftype() == "TEXT"]
-labels, texts = texts[5:], texts[:5]
+texts, labels, bold = texts[:5], texts[5:10], texts[10:]
 styles = [t.dxf.style for t in texts]
 assert styles == ["ARABIC", "ARABIC", "ARABIC", "ARABIC", "LATIN"], styles
 arabic = [texts[0], texts[1], texts[3]]
@@ -33,8 +34,18 @@ ys = [t.dxf.insert[1] for t in texts[:4]]
 assert ys[0] > ys[1] > ys[2] > ys[3], ys
 assert all(t.dxf.halign == 2 and t.dxf.align_point[0] == 2 for t in texts[:4]), \
     [(t.dxf.halign, t.dxf.align_point) for t in texts[:4]]
+# The style QXSTYLE made: romans with the big font VELOT.
 style = doc.styles.get("ARABIC")
-assert style.dxf.bigfont.lower().startswith("velot"), style.dxf.bigfont
+assert (style.dxf.font, style.dxf.bigfont) == ("romans", "VELOT"), (style.dxf.font, style.dxf.bigfont)
+# The dialog drawn with both font previews: each preview tile holds the
+# strokes of its slide.
+with open(os.path.join(os.path.dirname(sys.argv[1]), "qxstyle.svg"), encoding="utf-8") as f:
+    svg = f.read()
+for key in ("latin_slide", "arabic_slide"):
+    at = svg.find('data-key="%s"' % key)
+    assert at >= 0, key
+    tile = svg[at:svg.find("</svg>", at)]
+    assert tile.count("<line ") > 50, (key, tile.count("<line "))
 
 # The title block filled in through DDATTE.
 inserts = [e for e in doc.modelspace() if e.dxftype() == "INSERT"]
@@ -46,6 +57,14 @@ for tag, text in expected.items():
     if values.get(tag) != d.stored(text):
         d.failures.append(f"attribute {tag}: {values.get(tag)!r} != {d.stored(text)!r}")
 prompts = [a.dxf.prompt for a in doc.blocks.get("TITLE") if a.dxftype() == "ATTDEF"]
+# QXBOLDEN: the title laid over twice as TEXT, in the bold companion styles.
+title = next(a for a in inserts[0].attribs if a.dxf.tag == "TITLE")
+assert [t.dxf.style for t in bold] == ["B1ARABIC", "B2ARABIC"], [t.dxf.style for t in bold]
+for level, t in enumerate(bold, 1):
+    assert (t.dxf.text, tuple(t.dxf.insert)) == (title.dxf.text, tuple(title.dxf.insert)), t.dxf.text
+    companion = doc.styles.get("B%dARABIC" % level)
+    assert companion.dxf.font == "romans", companion.dxf.font
+    assert companion.dxf.bigfont.endswith("B%dVELOT.SHX" % level), companion.dxf.bigfont
 assert all("\x7f" in caret_decode(p) for p in prompts), prompts
 
 # The note made with QXMTEXT.

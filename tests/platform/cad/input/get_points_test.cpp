@@ -149,6 +149,8 @@ TEST_F(GetDist, NumbersOrPoints)
         {0, true, {L("3,4")}, RTNORM, 5, "\nD: 3,4"},
         {0, false, {InputEvent::pick(1, 1), L("4,5")}, RTNORM, 5,
          "\nD: [pick 1,1]\nSecond point: 4,5"},
+        {RSG_NONULL | RSG_NONEG | RSG_2D, false, {InputEvent::pick(1, 1), InputEvent::pick(1, 3.5)},
+         RTNORM, 2.5, "\nD: [pick 1,1]\nSecond point: [pick 1,3.5]"},
         {0, false, {L("0,0"), L(""), L("x"), L("0,2")}, RTNORM, 2,
          "\nD: 0,0\nSecond point: \nInvalid point.\nSecond point: x\nInvalid point.\n"
          "Second point: 0,2"},

@@ -52,6 +52,41 @@ TEST_F(EntityPickTest, EntselOutcomes)
     EXPECT_NE(cad::transcript().text().find("Select object: "), std::string::npos);
 }
 
+// What QXBOLDEN tells apart: a miss (ERRNO 7) from Enter (ERRNO 52).
+TEST_F(EntityPickTest, NentselOutcomes)
+{
+    struct Case {
+        const char *what;
+        InputEvent event;
+        int rc;
+        short errno_expected;
+        const long *expected;
+    } cases[] = {
+        {"pick on the text", InputEvent::pick(0.3, 5.1), RTNORM, 0, text_},
+        {"pick on the attribute", InputEvent::pick(101.2, 1.5), RTNORM, 0, attrib_},
+        {"the attribute by handle", InputEvent::pick_handle(handle_of(attrib_)), RTNORM, 0, attrib_},
+        {"miss", InputEvent::pick(50, 50), RTERROR, cad::errno_pick_failed, nullptr},
+        {"Enter", InputEvent::enter(), RTERROR, cad::errno_null_response, nullptr},
+        {"cancel", InputEvent::cancel(), RTCAN, 0, nullptr},
+    };
+    EXPECT_EQ(cad::errno_pick_failed, 7);
+    EXPECT_EQ(cad::errno_null_response, 52);
+    for (Case &c : cases) {
+        input({c.event});
+        ads_name got = {0, 0};
+        ads_point pt, xf[4];
+        resbuf *refs = nullptr;
+        EXPECT_EQ(ads_nentsel("\nSelect text to bolden: ", got, pt, xf, &refs), c.rc) << c.what;
+        ListOwner owner(refs);
+        if (c.rc == RTERROR) {
+            EXPECT_EQ(errno_value(), c.errno_expected) << c.what;
+        }
+        if (c.expected) {
+            EXPECT_EQ(got[0], c.expected[0]) << c.what;
+        }
+    }
+}
+
 TEST_F(EntityPickTest, InvalidAnswerAsksAgain)
 {
     input({InputEvent::line("nonsense"), InputEvent::pick(5, 0)});

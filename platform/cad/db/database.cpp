@@ -322,8 +322,34 @@ void Database::toggle_deleted(Entity &e)
     e.deleted = !e.deleted;
 }
 
+std::optional<std::vector<Group>> Database::objects_section() const
+{
+    for (const auto &[name, groups] : section_extras)
+        if (name == "OBJECTS")
+            return groups;
+    return std::nullopt;
+}
+
+void Database::set_objects_section(std::optional<std::vector<Group>> groups)
+{
+    for (auto it = section_extras.begin(); it != section_extras.end(); ++it)
+        if (it->first == "OBJECTS") {
+            if (groups)
+                it->second = std::move(*groups);
+            else
+                section_extras.erase(it);
+            return;
+        }
+    if (groups)
+        section_extras.emplace_back("OBJECTS", std::move(*groups));
+}
+
 void Database::undo(const Change &change)
 {
+    if (change.kind == Change::ObjectsChanged) {
+        set_objects_section(change.objects_before);
+        return;
+    }
     if (change.kind == Change::RecordPut) {
         Table *t = find_table(change.table);
         if (!t)
@@ -351,7 +377,8 @@ void Database::undo(const Change &change)
         e->deleted = !e->deleted;
         e->unmade = e->unmade && e->deleted;
         break;
-    case Change::RecordPut: break;
+    case Change::RecordPut:
+    case Change::ObjectsChanged: break;
     }
 }
 

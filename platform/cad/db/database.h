@@ -146,7 +146,7 @@ struct Block {
 
 // Something the journal records before a change, so that it can be undone.
 struct Change {
-    enum Kind { Added, Modified, DeleteToggled, RecordPut };
+    enum Kind { Added, Modified, DeleteToggled, RecordPut, ObjectsChanged };
     Kind kind;
     EntityId id;
     Entity before;  // Modified: the entity as it was
@@ -155,6 +155,9 @@ struct Change {
     std::string table = {};
     std::string record = {};
     std::optional<TableRecord> record_before = {};
+    // ObjectsChanged: the OBJECTS section as it was (nothing when the
+    // drawing had none).
+    std::optional<std::vector<Group>> objects_before = {};
 };
 
 class Database {
@@ -266,6 +269,10 @@ public:
     std::function<void(const Change &)> journal;
     // Undoes a recorded change.
     void undo(const Change &change);
+    // The OBJECTS section (nothing when the drawing has none), and setting
+    // it (nothing: no section); objects.cpp journals its changes with them.
+    std::optional<std::vector<Group>> objects_section() const;
+    void set_objects_section(std::optional<std::vector<Group>> groups);
 
     // The tag of this drawing's entity names (ads_name[1]); a new one at
     // every clear, so that names from a closed drawing do not resolve.

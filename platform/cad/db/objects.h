@@ -6,8 +6,10 @@
 // one group per tag in Database::section_extras, so that they are written
 // back exactly as read.  A record starts at each group 0; its handle is its
 // group 5.  A drawing without the section gets one when a program first
-// asks for the named object dictionary: the root and its ACAD_GROUP
-// dictionary, as a new drawing of the host has them.
+// asks for the named object dictionary or makes an object: the root and its
+// ACAD_GROUP dictionary, as a new drawing of the host has them.  Changes to
+// the section are journaled (the section as it was), so that UNDO takes
+// them back with the rest of a group.
 //
 // Objects and table records are not in the entity store.  Their entity
 // names are {-handle, generation}, the form a reference to something that

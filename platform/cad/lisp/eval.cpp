@@ -61,7 +61,14 @@ Ref call_lambda(const Ref &fn, const Args &args)
         bindings.bind(params[i], args[i]);
     for (const Ref &local : locals)
         bindings.bind(local, nullptr);
-    return eval_body(fn->cdr);
+    try {
+        return eval_body(fn->cdr);
+    } catch (Error &e) {
+        // The user's *error* sees this call's arguments and locals, as the
+        // host runs it before unwinding.
+        handle_error_here(e);
+        throw;
+    }
 }
 }  // namespace
 

@@ -221,7 +221,7 @@ TEST(ScriptRun, HelpListsTheHostsAndTheApplicationsCommands)
     ASSERT_EQ(run_script(dir, "(defun c:mine () (princ))\n?\n", ""), 0);
     const std::string out = read_text(dir + "/out.txt");
     const char *expected[] = {
-        "\nCommands of the host:\n  -OSNAP  ARC  AREA  ARX  ARXLOAD  ARXUNLOAD  ATTDEF  BLOCK  CHANGE  CHPROP",
+        "\nCommands of the host:\n  -LAYER  -OSNAP  ARC  AREA  ARX  ARXLOAD  ARXUNLOAD  ATTDEF  BLOCK  CHANGE",
         "\nUndefined (\".NAME\" runs the host's own):\n  DDATTE  DDEDIT  DTEXT\n",
         "\nCommands of the loaded applications (QALAMIX.ARX):\n  DDATTE  DDEDIT  DTEXT  QXABOUT",
         "\nCommands defined in AutoLISP:\n  MINE\n",

@@ -174,8 +174,8 @@ TEST_F(DrawingRoundTrip, MtextIsStoredInChunksOf250) {
     std::vector<std::string> pieces;
     bool in_mtext = false;
     for (const auto &t : tags) {
-        if (t.code == 0) in_mtext = t.value == "MTEXT";
-        if (in_mtext && (t.code == 3 || t.code == 1)) pieces.push_back(std::to_string(t.code) + ":" + std::to_string(t.value.size()));
+        if (t.code == 0) in_mtext = t.value() == "MTEXT";
+        if (in_mtext && (t.code == 3 || t.code == 1)) pieces.push_back(std::to_string(t.code) + ":" + std::to_string(t.value().size()));
     }
     EXPECT_EQ(pieces, (std::vector<std::string>{"3:249", "3:250", "1:102"}));
     std::unique_ptr<cad::Database> back;
@@ -276,7 +276,13 @@ TEST_F(DrawingRoundTrip, WhatTheHostDoesNotModelIsCarriedThrough) {
     std::unique_ptr<cad::Database> db;
     std::string error;
     ASSERT_TRUE(cad::dxf::read_drawing(in, db, &error)) << error;
-    std::string out = cad::dxf::write_drawing(*db);
+    // R2000's layout holds all of it; R14's the same without the owner.
+    std::string r14 = cad::dxf::write_drawing(*db);
+    std::string owner = "330\r\n1F\r\n100\r\nAcDbEntity";
+    std::string unknown_r14 = kUnknownEntity;
+    unknown_r14.replace(unknown_r14.find(owner), owner.size(), "100\r\nAcDbEntity");
+    EXPECT_NE(r14.find(unknown_r14), std::string::npos);
+    std::string out = cad::dxf::write_drawing(*db, cad::DxfVersion::R2000);
     EXPECT_NE(out.find(kUnknownEntity), std::string::npos);
     EXPECT_NE(out.find(kUnknownSection), std::string::npos);
     EXPECT_NE(out.find(kUnknownHeader), std::string::npos);
@@ -329,10 +335,11 @@ TEST_F(DrawingRoundTrip, AnglesAreDegreesInTheFileAndRadiansInTheDatabase) {
     std::vector<std::string> angles;
     std::string type;
     for (const auto &t : tags) {
-        if (t.code == 0) type = t.value;
-        if ((t.code == 50 || t.code == 51) && type != "VPORT" && type != "SECTION") angles.push_back(type + ":" + std::string(t.value));
+        if (t.code == 0) type = t.value();
+        if ((t.code == 50 || t.code == 51) && type != "VPORT" && type != "SECTION") angles.push_back(type + ":" + std::string(t.value()));
     }
-    EXPECT_EQ(angles, (std::vector<std::string>{"STYLE:15.0", "ARC:30.0", "ARC:70.73552962644482",
+    // (STANDARD, which the file leaves out and every drawing has, after SLANT.)
+    EXPECT_EQ(angles, (std::vector<std::string>{"STYLE:15.0", "STYLE:0.0", "ARC:30.0", "ARC:70.73552962644482",
                                                 "TEXT:90.0", "TEXT:-12.5", "INSERT:45.0", "MTEXT:30.0",
                                                 "VERTEX:60.0"}));
     std::unique_ptr<cad::Database> back;

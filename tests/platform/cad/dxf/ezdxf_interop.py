@@ -60,6 +60,14 @@ def entity_line(e):
     return " ".join(parts)
 
 
+def r14_source(path):
+    """Whether the file itself is an R13 or R14 drawing (ezdxf upgrades those
+    to R2000 as it loads them)."""
+    with open(path, "rb") as f:
+        head = f.read(4096)
+    return b"AC1014" in head or b"AC1012" in head
+
+
 def dump(path):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
@@ -76,6 +84,8 @@ def dump(path):
     for block in sorted(doc.blocks, key=lambda b: b.name.upper()):
         if block.name.startswith("*"):
             continue
+        if block.name.startswith("_") and r14_source(path):
+            continue  # the arrow blocks ezdxf adds when it upgrades an R13/R14 file
         lines.append("BLOCK " + block.name)
         for e in block:
             lines.append("  " + entity_line(e))

@@ -381,7 +381,9 @@ TEST_F(SketchTest, TextsOfEveryJustificationAndGenerationLieOnTheirSide)
                                       {Group::whole(70, 4), Group::num(40, 0.0), Group::num(41, 1.0),
                                        Group::num(50, 0.0), Group::whole(71, 0), Group::num(42, 0.2),
                                        Group::str(3, "txt"), Group::str(4, "")}});
-    add("TEXT", {Group::pt(10, 10, 10), Group::num(40, 2), Group::str(1, "HELLO"), Group::str(7, "UPRIGHT")});
+    // At the rotation vertical text is made with, 270 degrees.
+    add("TEXT", {Group::pt(10, 10, 10), Group::num(40, 2), Group::num(50, 3 * std::numbers::pi / 2),
+                 Group::str(1, "HELLO"), Group::str(7, "UPRIGHT")});
     Bounds v = cad::plot::sketch_drawing().extents;
     EXPECT_LT(v.x2 - v.x1, 3);          // one letter wide
     EXPECT_GT(v.y2 - v.y1, 4 * 2);      // five letters down

@@ -11,9 +11,10 @@ PKGS="$PKGS pkg-config libfreetype-dev libharfbuzz-dev hershey-fonts-data fonts-
   fonts-sil-scheherazade fonts-kacst fonts-kacst-one fonts-arabeyes fonts-sil-lateef fonts-sil-harmattan"
 # An independent reader of the dictionary's index (XBase::Index) in the tests.
 PKGS="$PKGS libdbd-xbase-perl"
-# Pictures of drawings are drawn with cairo; their tests read the tour's
-# Arabic with tesseract, and the benchmark runs ezdxf's drawing add-on.
-PKGS="$PKGS libcairo2-dev tesseract-ocr tesseract-ocr-ara python3-matplotlib"
+# Pictures of drawings are drawn with cairo; their tests read them with
+# PIL and the tour's Arabic with tesseract, and the benchmark runs ezdxf's
+# drawing add-on.
+PKGS="$PKGS libcairo2-dev python3-pil tesseract-ocr tesseract-ocr-ara python3-matplotlib"
 [ "${1:-}" = fuzz ] && PKGS="$PKGS clang-14 libclang-rt-14-dev"
 [ -n "${PKGS_ONLY:-}" ] && PKGS="$PKGS_ONLY"
 missing=""

@@ -220,13 +220,15 @@ struct ClosingBraces {
 };
 
 // Angles: the file gives them in degrees, the database (as ads_entget
-// hands them out) in radians.  MTEXT's rotation is in radians in the file
-// too, and the types the host does not model keep their groups as read.
+// hands them out) in radians.  MTEXT's rotation is degrees in the files
+// AutoCAD writes, and ezdxf and dxflib read it so, although Autodesk's DXF
+// reference calls it radians; a vertex's 50 is the tangent of a fitted
+// polyline.  The types the host does not model keep their groups as read.
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 std::array<int, 2> angle_codes(std::string_view type) {
     if (type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "ARC") return {50, 51};
-    if (type == "INSERT" || type == "POINT") return {50, 0};
+    if (type == "INSERT" || type == "POINT" || type == "MTEXT" || type == "VERTEX") return {50, 0};
     return {0, 0};
 }
 
@@ -235,9 +237,10 @@ void angles_to_radians(std::vector<Group> &groups, std::array<int, 2> codes) {
         if (g.code != 0 && (g.code == codes[0] || g.code == codes[1])) g.real[0] *= kRadiansPerDegree;
 }
 
-// Degrees written so that reading them back gives the same radians: the
-// shortest of a few spellings that does (a file's own degrees always come
-// back as the file had them).
+// Degrees written so that reading them back gives the same radians where
+// a number of degrees does: the shortest of a few spellings (a file's own
+// degrees always come back as the file had them).  About one radian value
+// in ten has no such number; it comes back within a unit of its last place.
 std::string degrees_text(double radians) {
     double degrees = radians / kRadiansPerDegree;
     char buf[40];

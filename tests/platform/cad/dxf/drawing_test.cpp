@@ -304,7 +304,10 @@ TEST_F(DrawingRoundTrip, AnglesAreDegreesInTheFileAndRadiansInTheDatabase) {
         "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n30.0\n 51\n120.0\n"
         "  0\nTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nt\n 50\n90.0\n 51\n-12.5\n"
         "  0\nINSERT\n  8\n0\n  2\nB\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 50\n45.0\n"
-        "  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nm\n 50\n1.5\n"
+        "  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nm\n 50\n30.0\n"
+        "  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n2\n"
+        "  0\nVERTEX\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n2\n 50\n60.0\n"
+        "  0\nSEQEND\n  8\n0\n"
         "  0\nENDSEC\n  0\nEOF\n";
     std::unique_ptr<cad::Database> db;
     std::string error;
@@ -316,7 +319,10 @@ TEST_F(DrawingRoundTrip, AnglesAreDegreesInTheFileAndRadiansInTheDatabase) {
     EXPECT_DOUBLE_EQ(angle(1, 50), 90 * k);
     EXPECT_DOUBLE_EQ(angle(1, 51), -12.5 * k);
     EXPECT_DOUBLE_EQ(angle(2, 50), 45 * k);
-    EXPECT_DOUBLE_EQ(angle(3, 50), 1.5);  // MTEXT's rotation is radians in the file as well
+    // MTEXT's rotation is degrees in the files AutoCAD and the libraries
+    // that read them give it, whatever Autodesk's DXF reference says.
+    EXPECT_DOUBLE_EQ(angle(3, 50), 30 * k);
+    EXPECT_DOUBLE_EQ(angle(5, 50), 60 * k);  // a fitted vertex's tangent
     EXPECT_DOUBLE_EQ(cad::find_group(db->find_table("STYLE")->find("SLANT")->groups, 50)->real[0], 15 * k);
 
     // Written back as the file had them, and an angle the host made in
@@ -334,7 +340,8 @@ TEST_F(DrawingRoundTrip, AnglesAreDegreesInTheFileAndRadiansInTheDatabase) {
     }
     // (STANDARD, which the file leaves out and every drawing has, after SLANT.)
     EXPECT_EQ(angles, (std::vector<std::string>{"STYLE:15.0", "STYLE:0.0", "ARC:30.0", "ARC:70.73552962644482",
-                                                "TEXT:90.0", "TEXT:-12.5", "INSERT:45.0", "MTEXT:1.5"}));
+                                                "TEXT:90.0", "TEXT:-12.5", "INSERT:45.0", "MTEXT:30.0",
+                                                "VERTEX:60.0"}));
     std::unique_ptr<cad::Database> back;
     ASSERT_TRUE(cad::dxf::read_drawing(out, back, &error)) << error;
     EXPECT_EQ(cad::find_group(back->find(back->drawing()[0])->groups, 51)->real[0], 1.2345678901234567);

@@ -6,6 +6,8 @@
 #include "dxf_fixture.h"
 
 #include <cstdio>
+#include <numbers>
+#include <sstream>
 
 #include "host/owners.h"
 #include "platform/cad/db/entity_lists.h"
@@ -223,6 +225,58 @@ TEST_F(Ezdxf, ReadsPolylinesAndObjectsProgramsMade) {
     std::string names;
     for (const cad::DictionaryEntry &e : cad::dictionary_entries(*again)) names += e.name + " ";
     EXPECT_EQ(names, "ACAD_GROUP QX_DATA ACAD_LAYOUT ");
+}
+
+// Every angle of the entities and styles the host models, written by ezdxf
+// in degrees, is radians in the database, as ads_entget hands it out; saved,
+// ezdxf reads the same degrees, and an angle the host set in radians.
+TEST_F(Ezdxf, AnglesAreDegreesToEzdxfAndRadiansToTheHost) {
+    const double k = std::numbers::pi / 180;
+    std::string file = path("angles.dxf"), saved = path("angles-saved.dxf");
+    std::string listing = run_helper("angles", file);
+    std::string error;
+    ASSERT_TRUE(cad::load_dxf(file, &error)) << error;
+    cad::Database &db = cad::database();
+    auto group = [&](const std::string &type, const std::string &key, int code) -> cad::Group * {
+        std::vector<cad::Group> *groups = nullptr;
+        if (type == "STYLE") {
+            cad::TableRecord *r = db.find_table("STYLE")->find(key);
+            groups = r ? &r->groups : nullptr;
+        } else if (cad::Entity *e = db.find_by_handle(std::stoull(key, nullptr, 16)); e && e->type == type) {
+            groups = &e->groups;
+        }
+        return groups ? cad::find_group(*groups, code) : nullptr;
+    };
+    std::istringstream lines(listing);
+    std::string type, key;
+    int code;
+    double degrees;
+    std::size_t checked = 0;
+    while (lines >> type >> key >> code >> degrees) {
+        cad::Group *g = group(type, key, code);
+        ASSERT_NE(g, nullptr) << type << " " << key << " " << code << "\n" << listing;
+        EXPECT_NEAR(g->real[0], degrees * k, 1e-15) << type << " " << code;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 13u) << listing;
+
+    ASSERT_TRUE(cad::save_dxf(saved, &error)) << error;
+    EXPECT_EQ(run_helper("angles-of", saved), listing);
+    // A text turned by the host: 0.7 radians.
+    cad::Entity *text = nullptr;
+    for (cad::EntityId id : db.drawing())
+        if (db.find(id)->type == "TEXT") text = db.find(id);
+    ASSERT_NE(text, nullptr);
+    cad::find_group(text->groups, 50)->real[0] = 0.7;
+    ASSERT_TRUE(cad::save_dxf(saved, &error)) << error;
+    std::istringstream again(run_helper("angles-of", saved));
+    bool found = false;
+    while (again >> type >> key >> code >> degrees)
+        if (type == "TEXT" && code == 50) {
+            EXPECT_NEAR(degrees, 0.7 / k, 1e-12);
+            found = true;
+        }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(Ezdxf, HostOpensAnR12DrawingAndSavesItInItsOwnLayout) {

@@ -212,17 +212,17 @@ int read_font_lists()
 
 namespace {
 
-// The index of the first entry whose file is the base name of font, or
-// count.  A style without the font (an empty name) selects no entry, even
-// one written without a file name.
+// The index of the first entry that holds the name of font, or count.  A
+// style without the font (an empty name) selects no entry, even one written
+// without a file name.
 short find_font_entry(const font_list_entry *list, short count, const char *font)
 {
-    char base[ADS_MAX_PATH];
-    font_base_name(base, font);
-    if (base[0] == '\0')
+    char name[sizeof list->file];
+    font_entry_name(name, font);
+    if (name[0] == '\0')
         return count;
     for (short i = 0; i < count; ++i)
-        if (same_name_ignoring_case(list[i].file, base))
+        if (same_name_ignoring_case(list[i].file, name))
             return i;
     return count;
 }
@@ -237,9 +237,9 @@ void match_style_fonts()
 
 bool font_listed(const char *font, font_section section)
 {
-    char base[ADS_MAX_PATH];
-    font_base_name(base, font);
-    if (base[0] == '\0')
+    char name[sizeof font_list_entry::file];
+    font_entry_name(name, font);
+    if (name[0] == '\0')
         return true;  // a style without that font needs no entry
     return section == arabic_section
                ? find_font_entry(arabic_font_list, arabic_list_count, font) < arabic_list_count

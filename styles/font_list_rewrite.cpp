@@ -30,6 +30,14 @@ std::size_t font_line(char *out, const char *font)
     for (char *p = base; *p; ++p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     int n = std::snprintf(out, font_line_limit, "%s, %s\n", base, font);
+    if (n >= font_list_line_size) {
+        // A line longer than is read at once would read as two entries,
+        // neither of them the font's: the font goes by the name its entry
+        // holds instead, and its description by as much as is shown.
+        char name[sizeof font_list_entry::file];
+        font_entry_name(name, font);
+        n = std::snprintf(out, font_line_limit, "%.*s, %s\n", max_description, base, name);
+    }
     return n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), font_line_limit - 1);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/text_helpers.h"
 #include "host/host_routines.h"
 #include "host/owners.h"
+#include "styles/font_lines.h"
 #include "styles/font_list.h"
 #include "styles/font_selection.h"
 
@@ -88,9 +89,9 @@ bool font_differs(const font_list_entry *list, short count, short selection, con
 {
     if (selection < 0 || selection >= count)
         return style_font[0] != '\0';
-    char base[ADS_MAX_PATH];
-    font_base_name(base, style_font);
-    return !same_name_ignoring_case(list[selection].file, base);
+    char name[sizeof list->file];
+    font_entry_name(name, style_font);
+    return !same_name_ignoring_case(list[selection].file, name);
 }
 
 }  // namespace

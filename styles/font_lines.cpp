@@ -86,7 +86,7 @@ void font_entry_name(char (&out)[sizeof font_list_entry::file], const char *font
     char name[ADS_MAX_PATH];
     std::size_t n = 0;
     for (; *font && n + 1 < sizeof name; ++font)
-        if (*font != ' ')
+        if (*font != ' ' && !is_newline(*font))
             name[n++] = *font;
     name[n] = '\0';
     font_base_name(name, name);
@@ -98,14 +98,14 @@ void parse_font_entry(const char *line, std::size_t length, font_list_entry *ent
     // The fields between commas, empty ones skipped; the file name and the
     // slide spec lose their spaces.  Most lines have no carriage return and
     // no space inside a name: their fields are copied whole.  The file name
-    // is taken whole, so that a long folder is dropped before it is cut.
+    // is the name its entry holds, its folder dropped before it is cut.
     std::size_t first = skip_spaces(line, length);
     line += first;
     std::size_t size = length - first;
     if (size > 0 && line[size - 1] == '\n')
         --size;
     const bool plain = !std::memchr(line, '\r', size);
-    char file[font_list_line_size];
+    char file[font_list_line_size];  // the whole field: its folder goes before it is cut
     char *const out[3] = {entry->description, file, entry->slide};
     const std::size_t room[3] = {max_description, sizeof file - 1, sizeof entry->slide - 1};
     int field = 0;
@@ -134,6 +134,9 @@ void parse_font_entry(const char *line, std::size_t length, font_list_entry *ent
             break;
         at = stop + 1;
     }
-    if (field > 1)
-        font_entry_name(entry->file, file);
+    if (field > 1) {
+        // As font_entry_name gives it: the field has lost its spaces.
+        font_base_name(file, file);
+        copy_text(entry->file, sizeof entry->file, file);
+    }
 }

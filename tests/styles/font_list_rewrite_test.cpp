@@ -78,12 +78,16 @@ TEST_F(FontListRewrite, AnAddedFontIsListedFromThenOn)
         {"a line longer than is read at once", deep + std::string(200, 'x') + "\\MYARAB2.SHX", "MYARAB2"},
         {"spaces in the name", "C:\\FONTS\\MY ARAB.SHX", "MYARAB"},
         {"a name longer than an entry holds", std::string(90, 'n') + ".shx", std::string(80, 'n')},
+        {"a carriage return left at the end", "C:\\FONTS\\MYARAB\r", "MYARAB"},
+        {"a carriage return inside", "C:\\FONTS\\MY\rARAB.SHX", "MYARAB"},
+        {"a line feed inside", "C:\\FONTS\\MY\nARAB.SHX", "MYARAB"},
     };
     for (const Case &c : cases) {
         use_font_list(default_list_text());
         style_fonts("romans", c.font.c_str());
         ASSERT_EQ(add_style_fonts_to_list(), RTNORM) << c.what;
         EXPECT_EQ(arabic_list_count, 10) << c.what;
+        EXPECT_EQ(latin_list_count, 34) << c.what;
         EXPECT_EQ(arabic_font_list[0].file, c.file) << c.what;
         match_style_fonts();
         EXPECT_EQ(arabic_selection, 0) << c.what;

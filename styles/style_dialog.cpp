@@ -302,21 +302,32 @@ void on_pick_height(ads_callback_packet *packet)
     ads_done_dialog(packet->dialog, dialog_pick_height);
 }
 
+namespace {
+
+// A value is done when its box is left or Enter ends it there: Enter keeps
+// the focus in the box, so OK would not find a width or angle ended so.
+bool value_done(const ads_callback_packet *packet)
+{
+    return packet->reason == CBR_LOST_FOCUS || packet->reason == CBR_SELECT;
+}
+
+}  // namespace
+
 void on_height(ads_callback_packet *packet)
 {
-    if (packet->reason == CBR_LOST_FOCUS)
+    if (value_done(packet))
         check_number_field(packet->dialog, height_field);
 }
 
 void on_width(ads_callback_packet *packet)
 {
-    if (packet->reason == CBR_LOST_FOCUS)
+    if (value_done(packet))
         check_number_field(packet->dialog, width_field);
 }
 
 void on_oblique(ads_callback_packet *packet)
 {
-    if (packet->reason == CBR_LOST_FOCUS)
+    if (value_done(packet))
         check_oblique(packet->dialog);
 }
 

@@ -144,13 +144,20 @@ void scan_font_lines(const char *bytes, std::size_t size, Take take)
     });
 }
 
+// Lists are allocated in whole blocks of entries: the list read again after
+// an entry is added then fits the memory the list it replaces has left,
+// instead of growing the heap (and touching megabytes of new pages) at
+// every addition.
+constexpr std::size_t list_block = 64;
+
 // A zero-filled list of count entries.
 font_list_entry *new_list(short count)
 {
     if (count == 0)
         return nullptr;
     std::size_t size = sizeof(font_list_entry) * static_cast<std::size_t>(count);
-    auto *list = static_cast<font_list_entry *>(acad_malloc(size));
+    std::size_t blocks = (static_cast<std::size_t>(count) + list_block - 1) / list_block;
+    auto *list = static_cast<font_list_entry *>(acad_malloc(sizeof(font_list_entry) * list_block * blocks));
     if (list)
         std::memset(list, 0, size);
     return list;

@@ -4,6 +4,7 @@
 #   make bench  build and run the benchmarks
 #   make demo   run the main job
 #   make run    start the CAD host interactively (ARGS="--open out/demo.dxf")
+#   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS
 #   make dictionary-large  the large term dictionary, from Debian's FreeDict
 # demo and run install what the build needs, and show nothing of the build
 # when nothing needs rebuilding.  JOBS=N sets the parallel build jobs.
@@ -11,11 +12,14 @@
 BUILD      ?= build
 BUILD_SAN  ?= build-san
 BUILD_BENCH?= build-bench
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS  ?= 4
 JOBS       ?= $(shell nproc)
 CMAKE      ?= cmake
 ARGS       ?=
 
-.PHONY: all build test test-plain test-san bench demo run deps clean dictionary-large
+.PHONY: all build test test-plain test-san bench demo run deps fuzz clean dictionary-large
 
 all: build
 
@@ -44,6 +48,15 @@ bench:
 	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS)
 	@for b in $(BUILD_BENCH)/bin/bench_*; do echo "== $$b"; $$b; done
 
+# Each fuzz target runs FUZZ_SECONDS from its corpus in fuzz/corpus/, FUZZ_JOBS
+# at a time; FUZZ_TARGETS="dxf_drawing slide" runs only those.
+fuzz:
+	@sh tools/install-deps.sh fuzz
+	$(CMAKE) -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_FUZZ=ON -DQX_TESTS=OFF \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	$(CMAKE) --build $(BUILD_FUZZ) -j $(JOBS) --target qx_fuzzers
+	bash fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
 demo: deps
 	@sh tools/quiet-build.sh $(BUILD) $(JOBS)
 	@sh tools/demo.sh $(BUILD)
@@ -63,4 +76,4 @@ dictionary-large: build
 	$(BUILD)/bin/qxdict check $(BUILD)/dictionary-large/QXDICT.DBF
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ)

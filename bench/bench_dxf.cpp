@@ -1,8 +1,9 @@
 // Loading and saving a drawing of 100 000 entities as DXF, beside ezdxf's
 // load of the same file in the same run (timed by ezdxf's own clock, in a
-// Python process started from here); and, to hold against one load of that
-// drawing, reading every font of the product folder once (target: less
-// time), and drawing every glyph of them.
+// Python process started from here); the peak memory of a load against
+// the file's size, ours and ezdxf's, each measured in a process of its own;
+// and, to hold against one load of that drawing, reading every font of the
+// product folder once (target: less time), and drawing every glyph of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 #include <string>
+#include <sys/resource.h>
 
 #include "platform/cad/db/database.h"
 #include "platform/cad/dxf/dxf.h"
@@ -130,6 +132,46 @@ void BM_EzdxfLoad(benchmark::State &state) {
 }
 BENCHMARK(BM_EzdxfLoad)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The growth of this process's peak resident memory, in bytes.
+long peak_bytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+// The first number a command prints, or -1.
+double number_from(const std::string &cmd) {
+    FILE *p = ::popen(cmd.c_str(), "r");
+    double v = -1;
+    if (p) {
+        if (std::fscanf(p, "%lf", &v) != 1) v = -1;
+        ::pclose(p);
+    }
+    return v;
+}
+
+// Peak memory of a load beyond what the process had before it: this
+// program again with --load-peak, and ezdxf; counters in MB and as a
+// multiple of the file's size.
+void BM_LoadPeakMemory(benchmark::State &state) {
+    const std::string &file = drawing_file();
+    double size = static_cast<double>(std::filesystem::file_size(file));
+    double ours = -1, theirs = -1;
+    for (auto _ : state) {
+        ours = number_from(std::filesystem::read_symlink("/proc/self/exe").string() + " --load-peak '" + file + "'");
+        theirs = number_from("/usr/bin/python3 -c \"import sys, resource, ezdxf; "
+                             "base = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss; ezdxf.readfile(sys.argv[1]); "
+                             "print((resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - base) * 1024)\" '" +
+                             file + "' 2>/dev/null");
+    }
+    if (ours < 0) state.SkipWithError("the load in a process of its own failed");
+    state.counters["file_MB"] = size / 1e6;
+    state.counters["peak_MB"] = ours / 1e6;
+    state.counters["peak_x_file"] = ours / size;
+    state.counters["ezdxf_peak_MB"] = theirs / 1e6;
+    state.counters["ezdxf_x_file"] = theirs / size;
+}
+BENCHMARK(BM_LoadPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The font files of the product folder, qalamix/ beside the folder of the
 // running program.
 std::vector<std::string> product_fonts()
@@ -187,4 +229,19 @@ BENCHMARK(BM_DrawEveryProductGlyph)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    if (argc == 3 && std::string(argv[1]) == "--load-peak") {
+        long before = peak_bytes();
+        std::string error;
+        if (!cad::load_dxf(argv[2], &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%ld\n", peak_bytes() - before);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

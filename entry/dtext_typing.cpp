@@ -362,7 +362,8 @@ int continue_column(Phase &phase)
     forget_pending_line();
     copy_name(phase.line_above, last_text_entity);
     // Only a line that is still deleted is ours to bring back: one that an
-    // undo has restored, or a name that no longer resolves, is left alone.
+    // undo has restored, one whose making an undo took back (the host will
+    // not undelete it), or a name that no longer resolves, is left alone.
     if (belongs && !ListOwner(ads_entget(pending)) && ads_entdel(pending) == RTNORM) {
         ListOwner data(ads_entget(pending));
         resbuf *insertion = find_group_code(data.get(), 10);

@@ -268,6 +268,33 @@ TEST_F(TypingTest, ARememberedLineBroughtBackByOthersIsLeftAlone)
     EXPECT_DOUBLE_EQ(made[2].y, made[1].y);  // where the restored line stands
 }
 
+// A remembered line whose making U took back is no deleted line DTEXT may
+// bring back: it is forgotten, and the next line goes below the text
+// continued as that text stands now.
+TEST_F(TypingTest, ARememberedLineThatUTookBackIsForgotten)
+{
+    dtext({"1,1", "0.5", "0", "::keys ab", "::key Enter", "::key Enter"});
+    ads_name ab;
+    ASSERT_EQ(ads_entlast(ab), RTNORM);
+    ads_command(RTSTR, "_.UNDO", RTSTR, "_BE", 0);
+    dtext({"", "::key Enter"});  // continued below ab, and ended at once
+    ads_command(RTSTR, "_.UNDO", RTSTR, "_E", 0);
+    ads_name taken = {pending_line_entity[0], pending_line_entity[1]};
+    ASSERT_NE(taken[0], 0);
+    ads_command(RTSTR, "_.U", 0);
+    // Since then the text continued was made taller.
+    ListOwner data(ads_entget(ab));
+    find_group_code(data.get(), 40)->resval.rreal = 1.0;
+    ASSERT_EQ(ads_entmod(data.get()), RTNORM);
+    dtext({"", "::keys cd", "::key Enter", "::key Enter"});
+    std::vector<TextLine> made = lines();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1].text, "cd");
+    EXPECT_DOUBLE_EQ(made[1].height, 1.0);
+    EXPECT_NEAR(made[0].y - made[1].y, 5.0 / 3.0, 1e-9);
+    EXPECT_EQ(ads_entdel(taken), RTERROR) << "the line U took back was made again";
+}
+
 // The remembered line serves only the text it was placed below.  A DTEXT
 // given up with Esc makes the drawing's last text, here one the host's TEXT
 // made, the one continued: the line goes below it, not to the old place.

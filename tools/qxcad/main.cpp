@@ -4,8 +4,8 @@
 // standard output in UTF-8.
 //
 //   qxcad [--open DRAWING.dxf] [--script FILE] [--save OUT.dxf]
-//         [--support DIR]... [--no-app] [--numshape 0|1|2] [--no-mideast]
-//         [--display logical|visual]
+//         [--save-format R12|R14|R2000] [--support DIR]... [--no-app]
+//         [--numshape 0|1|2] [--no-mideast] [--display logical|visual]
 //
 // No work is lost: when the session ends with the drawing's changes
 // unsaved and no answer to the question whether to save them (the input
@@ -42,6 +42,7 @@ struct Options {
     bool app = true;
     int numshape = -1;
     bool mideast = true;
+    cad::DxfVersion save_format = cad::DxfVersion::R14;
     std::string display;  // "" : as the settings file says
 };
 
@@ -64,8 +65,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: qxcad [--open DRAWING.dxf] [--script FILE] [--save OUT.dxf]\n"
-                 "             [--support DIR]... [--no-app] [--numshape 0|1|2] [--no-mideast]\n"
-                 "             [--display logical|visual]\n");
+                 "             [--save-format R12|R14|R2000] [--support DIR]... [--no-app]\n"
+                 "             [--numshape 0|1|2] [--no-mideast] [--display logical|visual]\n");
     return 2;
 }
 
@@ -86,6 +87,10 @@ bool parse(int argc, char **argv, Options &o)
             if (!value(o.script)) return false;
         } else if (a == "--save") {
             if (!value(o.save)) return false;
+        } else if (a == "--save-format") {
+            std::optional<cad::DxfVersion> format;
+            if (!value(v) || !(format = cad::parse_dxf_version(v))) return false;
+            o.save_format = *format;
         } else if (a == "--support") {
             if (!value(v)) return false;
             o.support.push_back(v);
@@ -171,6 +176,7 @@ int main(int argc, char **argv)
                                 std::to_string(o.numshape));
 
     cad::session::reset();
+    cad::session::set_save_format(o.save_format);
     std::string product = cad::installed_product_folder();
     cad::set_product_folder(product);
     cad::set_support_folders(o.support);

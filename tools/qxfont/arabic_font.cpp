@@ -153,26 +153,32 @@ public:
     // a single-line rendering is traced.
     Painter(const OutlineFont &font, Render render, double height)
         : font_(font), render_(render), scale_(scale_for(font, height)),
-          oversample_(std::max(1, static_cast<int>(std::lround(100.0 / height)))), dot_(0.2 * height)
+          oversample_(std::max(1, static_cast<int>(std::lround(100.0 / height)))), dot_(0.25 * height)
     {
     }
 
-    // The glyphs drawn from the pen leftwards (rtl) or rightwards.
-    Art draw(const Shaped &g, bool rtl, unsigned seed) const
+    // The glyphs drawn from the pen leftwards (rtl) or rightwards.  A
+    // single line drawn through a solid figure bigger than a letter's dot
+    // is a tick or a dash: the Arabic zero, a solid diamond, is drawn as a
+    // mark as dots are (`solid`).
+    Art draw(const Shaped &g, bool rtl, unsigned seed, bool solid = false) const
     {
         Placement p{scale_, rtl ? -g.advance : 0};
         Art a;
-        a.strokes = strokes(g, p, seed);
+        a.strokes = strokes(g, p, seed, solid ? 2 * dot_ : dot_);
         a.end = {rtl ? -g.advance * scale_ : g.advance * scale_, 0};
         return a;
     }
-    Art draw(unsigned glyph, bool rtl, unsigned seed) const { return draw(single(font_, glyph), rtl, seed); }
+    Art draw(unsigned glyph, bool rtl, unsigned seed, bool solid = false) const
+    {
+        return draw(single(font_, glyph), rtl, seed, solid);
+    }
 
     // A mark that takes no room, centred on x = centre.
     Art mark(unsigned glyph, double centre, unsigned seed) const
     {
         Art a;
-        a.strokes = strokes(single(font_, glyph), {scale_, 0}, seed);
+        a.strokes = strokes(single(font_, glyph), {scale_, 0}, seed, dot_);
         cad::shape::Bounds b = ink_of(a);
         if (!b.empty)
             a = transformed(a, 1, 1, centre - (b.x1 + b.x2) / 2, 0);
@@ -187,7 +193,7 @@ private:
     int oversample_;
     double dot_;
 
-    std::vector<Path> strokes(const Shaped &glyph, Placement p, unsigned seed) const
+    std::vector<Path> strokes(const Shaped &glyph, Placement p, unsigned seed, double dot) const
     {
         if (render_ == Render::outline) {
             std::vector<Path> out;
@@ -195,7 +201,7 @@ private:
                 out.push_back(simplify(c, 0.2));
             return out;
         }
-        std::vector<Path> sk = font_.skeleton(glyph, p, oversample_, dot_);
+        std::vector<Path> sk = font_.skeleton(glyph, p, oversample_, dot);
         if (render_ == Render::freehand) {
             // A hand-drawn look: the lines smoothed and set trembling a
             // little, the same way every build.
@@ -274,7 +280,7 @@ bool build_arabic(const Recipe &r, const std::vector<std::string> &inputs, FontS
                 error = r.name + ": neither source font has a glyph for code " + std::to_string(code);
                 return false;
             }
-            art = painter->draw(g, true, static_cast<unsigned>(code));
+            art = painter->draw(g, true, static_cast<unsigned>(code), m->chars[0] == '0');
         }
         out.shapes.push_back({static_cast<std::uint32_t>(escape_byte) << 8 | static_cast<std::uint32_t>(code), "",
                               encode_glyph(draft_of(art))});
@@ -339,7 +345,7 @@ bool build_dimension(const Recipe &r, const std::vector<std::string> &inputs, Fo
         }
         if (!g)
             return false;
-        Art art = painter->draw(g, false, number);
+        Art art = painter->draw(g, false, number, ch == 0x0660);
         art.end.x += 2;  // the digits a little apart, as the Latin ones are
         for (SourceShape &s : out.shapes)
             if (s.number == number)

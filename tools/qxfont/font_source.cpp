@@ -138,6 +138,21 @@ Args args_of(unsigned code)
 // The direction argument of an arc, (-)0SC, as stored.
 int octant_byte(long v) { return v < 0 ? 0x80 | static_cast<int>(-v & 0x7F) : static_cast<int>(v & 0x7F); }
 
+// What an argument may hold, and how it is stored.
+enum class Arg { unsigned_byte, count, signed_byte, bulge, octant };
+
+bool fits(long v, Arg a)
+{
+    switch (a) {
+    case Arg::unsigned_byte: return v >= 0 && v <= 255;
+    case Arg::count: return v >= 1 && v <= 255;
+    case Arg::signed_byte: return v >= -128 && v <= 127;
+    case Arg::bulge: return v >= -127 && v <= 127;
+    case Arg::octant: return v >= -0x77 && v <= 0x77 && ((v < 0 ? -v : v) & 0x88) == 0;
+    }
+    return false;
+}
+
 struct Values {
     std::vector<long> v;
     std::size_t at = 0;
@@ -149,14 +164,39 @@ std::string encode(const std::vector<long> &values, FontKind kind, std::string &
 {
     std::string out;
     Values in{values};
+    long code = 0;
     auto take = [&]() -> std::optional<long> {
         if (!in.more())
             return std::nullopt;
         return in.v[in.at++];
     };
+    auto fail = [&](const std::string &why) {
+        if (error.empty())
+            error = "command " + std::to_string(code) + " " + why;
+        return false;
+    };
     auto byte = [&](long v) { out += static_cast<char>(v & 0xFF); };
+    // The arguments, each checked against what its byte holds.
+    auto need = [&](std::initializer_list<Arg> args) {
+        for (Arg a : args) {
+            auto x = take();
+            if (!x)
+                return fail("lacks its arguments");
+            if (!fits(*x, a))
+                return fail("has an argument out of range: " + std::to_string(*x));
+            byte(a == Arg::octant ? octant_byte(*x) : *x);
+        }
+        return true;
+    };
+    // A two-byte shape number, high byte first.
+    auto number16 = [&](long n) {
+        if (n < 1 || n > 0xFFFF)
+            return fail("has a shape number out of range: " + std::to_string(n));
+        byte(n >> 8), byte(n);
+        return true;
+    };
     while (in.more()) {
-        long code = *take();
+        code = *take();
         if (code < 0 || code > 255) {
             error = "a command byte out of range: " + std::to_string(code);
             return {};
@@ -164,73 +204,67 @@ std::string encode(const std::vector<long> &values, FontKind kind, std::string &
         byte(code);
         if (code == 0)
             break;
-        Args a = args_of(static_cast<unsigned>(code));
-        auto need = [&](int n, bool octant_last) {
-            for (int i = 0; i < n; ++i) {
-                auto x = take();
-                if (!x) {
-                    error = "command " + std::to_string(code) + " lacks its arguments";
-                    return false;
-                }
-                byte(octant_last && i == n - 1 ? octant_byte(*x) : *x);
-            }
-            return true;
-        };
         bool ok = true;
-        switch (a) {
-        case Args::none: break;
-        case Args::one: ok = need(1, false); break;
-        case Args::two: ok = need(2, code == 10); break;
-        case Args::three: ok = need(3, false); break;
-        case Args::five: ok = need(5, true); break;
-        case Args::subshape: {
+        switch (code >= 0x10 ? 0 : code) {
+        case 3: case 4: ok = need({Arg::count}); break;
+        case 8: ok = need({Arg::signed_byte, Arg::signed_byte}); break;
+        case 10: ok = need({Arg::count, Arg::octant}); break;
+        case 11:
+            ok = need({Arg::unsigned_byte, Arg::unsigned_byte, Arg::unsigned_byte, Arg::unsigned_byte, Arg::octant});
+            break;
+        case 12: ok = need({Arg::signed_byte, Arg::signed_byte, Arg::bulge}); break;
+        case 7: {
             auto x = take();
             if (!x) {
-                ok = false;
-                error = "a subshape without its number";
-                break;
-            }
-            if (kind == FontKind::unifont) {
-                byte(*x), byte(*x >> 8);
+                ok = fail("lacks its arguments");
+            } else if (kind == FontKind::unifont) {
+                // The number as one value, or as its two bytes when its
+                // high byte is 0: 7,020AC and 7,(0,041).
+                if (*x == 0) {
+                    auto low = take();
+                    ok = low && *low >= 1 && *low <= 255 ? number16(*low) : fail("has a shape number out of range: 0");
+                } else {
+                    ok = number16(*x);
+                }
             } else if (kind == FontKind::bigfont && *x == 0) {
+                // The extended form: 7,0,number,x,y,width,height.
                 byte(0);
                 auto n = take();
-                if (!n) {
-                    ok = false;
-                    error = "an extended subshape without its number";
-                    break;
-                }
-                byte(*n), byte(*n >> 8);
-                ok = need(4, false);
+                ok = n ? number16(*n) && need({Arg::signed_byte, Arg::signed_byte, Arg::count, Arg::count})
+                       : fail("lacks its arguments");
+            } else if (*x < 1 || *x > 255) {
+                ok = fail("has a shape number out of range: " + std::to_string(*x));
             } else {
                 byte(*x);
             }
             break;
         }
-        case Args::run2:
-        case Args::run3:
+        case 9:
+        case 13:
             for (;;) {
                 auto x = take(), y = x ? take() : std::nullopt;
                 if (!y) {
-                    ok = false;
                     error = "a run without its (0,0) end";
+                    ok = false;
+                    break;
+                }
+                if (!fits(*x, Arg::signed_byte) || !fits(*y, Arg::signed_byte)) {
+                    ok = fail("has an argument out of range: " + std::to_string(fits(*x, Arg::signed_byte) ? *y : *x));
                     break;
                 }
                 byte(*x), byte(*y);
                 if (*x == 0 && *y == 0)
                     break;
-                if (a == Args::run3 && !need(1, false)) {
+                if (code == 13 && !need({Arg::bulge})) {
                     ok = false;
                     break;
                 }
             }
             break;
+        default: break;
         }
-        if (!ok) {
-            if (error.empty())
-                error = "command " + std::to_string(code) + " lacks its arguments";
+        if (!ok)
             return {};
-        }
     }
     if (out.empty() || out.back() != '\0' || in.more()) {
         error = in.more() ? "bytes after the shape's end" : "the shape does not end in 0";
@@ -481,10 +515,10 @@ std::string decode(std::string_view p, FontKind kind)
             break;
         case Args::subshape:
             if (kind == FontKind::unifont && rest(2)) {
-                item += "," + hex(u(i) | u(i + 1) << 8);
+                item += "," + hex(u(i) << 8 | u(i + 1));
                 i += 2;
             } else if (kind == FontKind::bigfont && rest(1) && u(i) == 0 && rest(7)) {
-                item += ",0," + hex(u(i + 1) | u(i + 2) << 8) + ",(" + std::to_string(s8(u(i + 3))) + "," +
+                item += ",0," + hex(u(i + 1) << 8 | u(i + 2)) + ",(" + std::to_string(s8(u(i + 3))) + "," +
                         std::to_string(s8(u(i + 4))) + "," + std::to_string(u(i + 5)) + "," +
                         std::to_string(u(i + 6)) + ")";
                 i += 7;

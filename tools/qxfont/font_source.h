@@ -8,10 +8,14 @@
 // type,0" a unifont; every shape is "*number,defbytes,name" and then its
 // specification bytes, comma-separated, over as many lines as it takes,
 // ending in 0.  Numbers are decimal, or hexadecimal with a leading 0 ("012"
-// is 18); parentheses only group.  A value too big for a byte is two bytes,
-// low byte first.  The arguments of the arc codes 10 and 11 that give the
-// direction, "(-)0SC", are written signed and stored with the sign in the
-// top bit; every other negative value is a signed byte.
+// is 18); parentheses only group.  Every value is one byte, and must fit
+// what its byte holds, but the two-byte shape numbers: the one after a
+// unifont's code 7 (written as one number, 7,020AC, or as its two bytes
+// when the high one is 0, 7,(0,041)) and the one of a big font's extended
+// subshape, 7,0,number,x,y,width,height; both are stored high byte first.
+// The arguments of the arc codes 10 and 11 that give the direction,
+// "(-)0SC", are written signed and stored with the sign in the top bit;
+// every other negative value is a signed byte (two's complement).
 #ifndef QX_TOOLS_QXFONT_FONT_SOURCE_H
 #define QX_TOOLS_QXFONT_FONT_SOURCE_H
 

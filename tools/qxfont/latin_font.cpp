@@ -9,6 +9,7 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -216,6 +217,26 @@ std::optional<Art> sign(const Kit &k, char32_t ch)
 // direction marks.
 bool invisible(char32_t ch) { return ch == 0x200C || ch == 0x200D || ch == 0x200E || ch == 0x200F; }
 
+// "21-2F,3A": the characters of a list of hexadecimal codes and ranges.
+bool symbol_characters(const std::string &list, std::vector<std::uint32_t> &out)
+{
+    std::size_t at = 0;
+    while (at < list.size()) {
+        std::size_t end = list.find(',', at);
+        std::string item = list.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? list.size() : end + 1;
+        std::size_t dash = item.find('-');
+        char *stop = nullptr;
+        unsigned long first = std::strtoul(item.c_str(), &stop, 16);
+        unsigned long last = dash == std::string::npos ? first : std::strtoul(item.c_str() + dash + 1, &stop, 16);
+        if (item.empty() || *stop != '\0' || first < 0x21 || last > 0x7E || first > last)
+            return false;
+        for (unsigned long c = first; c <= last; ++c)
+            out.push_back(static_cast<std::uint32_t>(c));
+    }
+    return true;
+}
+
 std::string read_text(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -276,6 +297,18 @@ bool build_latin(const Recipe &r, const std::vector<std::string> &inputs, FontSo
             a = sign(kit, ch);
         if (a)
             shapes[static_cast<std::uint32_t>(b)] = *a;
+    }
+    // A symbol font carries its symbols on the letters, as the host's do:
+    // A to Z, then a to z, draw the glyphs of the characters listed.
+    if (std::string list = opt("letters"); !list.empty()) {
+        std::vector<std::uint32_t> from;
+        if (!symbol_characters(list, from)) {
+            error = "line " + std::to_string(r.line) + ": letters is a list of hexadecimal codes and ranges (21-2F)";
+            return false;
+        }
+        for (std::size_t i = 0; i < from.size() && i < 52; ++i)
+            if (shapes.count(from[i]))
+                shapes[static_cast<std::uint32_t>(i < 26 ? 'A' + i : 'a' + (i - 26))] = shapes[from[i]];
     }
     shapes[256] = *sign(kit, 0x00B0);
     shapes[257] = *sign(kit, 0x00B1);

@@ -272,8 +272,19 @@ struct Blob {
     std::size_t area;
 };
 
-// Takes the connected figures of at most `area` pixels out of the image.
-std::vector<Blob> take_blobs(std::vector<unsigned char> &img, int w, int h, std::size_t area)
+// A dot is small and solid: its box no bigger than `side` square, and at
+// least this part of the box inked (a diamond fills half of its box, a
+// round dot more; a hamza, a thin curl of the same size, less).
+constexpr double dot_fill = 0.45;
+
+bool dot_like(double w, double h, double area, double side)
+{
+    return w > 0 && h > 0 && std::max(w, h) <= side && area >= dot_fill * w * h;
+}
+
+// Takes the connected figures that are dots (dot_like, in pixels) out of
+// the image.
+std::vector<Blob> take_blobs(std::vector<unsigned char> &img, int w, int h, double side)
 {
     std::vector<Blob> blobs;
     std::vector<unsigned char> seen(img.size(), 0);
@@ -284,11 +295,13 @@ std::vector<Blob> take_blobs(std::vector<unsigned char> &img, int w, int h, std:
         figure.clear();
         todo = {start};
         seen[start] = 1;
+        int x1 = w, y1 = h, x2 = -1, y2 = -1;
         while (!todo.empty()) {
             std::size_t i = todo.back();
             todo.pop_back();
             figure.push_back(i);
             int x = static_cast<int>(i % static_cast<std::size_t>(w)), y = static_cast<int>(i / static_cast<std::size_t>(w));
+            x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     int nx = x + dx, ny = y + dy;
@@ -301,7 +314,7 @@ std::vector<Blob> take_blobs(std::vector<unsigned char> &img, int w, int h, std:
                     }
                 }
         }
-        if (figure.size() > area)
+        if (!dot_like(x2 - x1 + 1, y2 - y1 + 1, static_cast<double>(figure.size()), side))
             continue;
         double sx = 0, sy = 0;
         for (std::size_t i : figure) {
@@ -312,6 +325,59 @@ std::vector<Blob> take_blobs(std::vector<unsigned char> &img, int w, int h, std:
         blobs.push_back({sx / static_cast<double>(figure.size()), sy / static_cast<double>(figure.size()), figure.size()});
     }
     return blobs;
+}
+
+// A dot of a letter drawn as a small mark: a diamond about its centre, its
+// size from the dot's area (target units).
+Path dot_mark(cad::shape::Point c, double area)
+{
+    double r = std::max(0.7, std::sqrt(area) / 3);
+    return {{c.x - r, c.y}, {c.x, c.y + r}, {c.x + r, c.y}, {c.x, c.y - r}, {c.x - r, c.y}};
+}
+
+// One contour of a glyph's outline: its points, box and area (of the
+// polygon through all its points, control points too: near enough to tell
+// a dot from a stroke).
+struct Contour {
+    int first, last;
+    FT_BBox box;
+    double area;
+};
+
+std::vector<Contour> contours_of(const FT_Outline &o)
+{
+    std::vector<Contour> out;
+    for (int c = 0, first = 0; c < o.n_contours; first = o.contours[c++] + 1) {
+        Contour x{first, o.contours[c], {o.points[first].x, o.points[first].y, o.points[first].x, o.points[first].y}, 0};
+        double twice = 0;
+        for (int i = first; i <= x.last; ++i) {
+            const FT_Vector &a = o.points[i], &n = o.points[i == x.last ? first : i + 1];
+            x.box.xMin = std::min(x.box.xMin, a.x), x.box.yMin = std::min(x.box.yMin, a.y);
+            x.box.xMax = std::max(x.box.xMax, a.x), x.box.yMax = std::max(x.box.yMax, a.y);
+            twice += static_cast<double>(a.x) * static_cast<double>(n.y) - static_cast<double>(n.x) * static_cast<double>(a.y);
+        }
+        x.area = std::fabs(twice) / 2;
+        out.push_back(x);
+    }
+    return out;
+}
+
+FT_Vector centre(const Contour &c) { return {(c.box.xMin + c.box.xMax) / 2, (c.box.yMin + c.box.yMax) / 2}; }
+
+// Whether a point lies inside a contour's polygon (a ray to the right
+// crosses it an odd number of times).
+bool inside(const FT_Outline &o, const Contour &c, FT_Vector q)
+{
+    bool in = false;
+    for (int i = c.first; i <= c.last; ++i) {
+        const FT_Vector &a = o.points[i], &b = o.points[i == c.last ? c.first : i + 1];
+        if ((a.y > q.y) != (b.y > q.y) &&
+            static_cast<double>(q.x) < static_cast<double>(a.x) + static_cast<double>(b.x - a.x) *
+                                                                      static_cast<double>(q.y - a.y) /
+                                                                      static_cast<double>(b.y - a.y))
+            in = !in;
+    }
+    return in;
 }
 
 }  // namespace
@@ -361,29 +427,65 @@ std::vector<Path> OutlineFont::skeleton_of(const std::vector<Placed> &glyphs, Pl
     const double m = oversample;
     // The glyphs' outlines gathered into one, so that their strokes thin as
     // one figure.
+    // The dots of the letters are taken from the outlines, one contour
+    // each, before the rest is rasterised: dots that touch would run
+    // together in the raster.
     std::vector<FT_Vector> points;
     std::vector<char> tags;
     std::vector<short> ends;
+    std::vector<Path> out;
     int flags = FT_OUTLINE_NONE;
     for (const Placed &g : glyphs) {
         if (!impl_->load(g.glyph))
             continue;
         const FT_Outline &src = impl_->face->glyph->outline;
         flags = src.flags & FT_OUTLINE_EVEN_ODD_FILL;
-        short base = static_cast<short>(points.size());
-        for (int i = 0; i < src.n_points; ++i) {
-            points.push_back({src.points[i].x + static_cast<FT_Pos>(std::lround(g.x + p.shift)),
-                              src.points[i].y + static_cast<FT_Pos>(std::lround(g.y))});
-            tags.push_back(src.tags[i]);
+        const FT_Pos gx = static_cast<FT_Pos>(std::lround(g.x + p.shift)), gy = static_cast<FT_Pos>(std::lround(g.y));
+        const double k = p.scale;
+        std::vector<Contour> contours = contours_of(src);
+        std::vector<bool> small(contours.size()), is_dot(contours.size(), false);
+        for (std::size_t c = 0; c < contours.size(); ++c) {
+            const Contour &x = contours[c];
+            small[c] = dot_like(static_cast<double>(x.box.xMax - x.box.xMin) * k,
+                                static_cast<double>(x.box.yMax - x.box.yMin) * k, x.area * k * k, dot);
         }
-        for (int c = 0; c < src.n_contours; ++c)
-            ends.push_back(static_cast<short>(base + src.contours[c]));
+        for (std::size_t c = 0; c < contours.size(); ++c) {
+            // A dot stands apart: no point of it lies within a stroke of the
+            // letter (a hole lies within its letter, and some fonts join
+            // letters with small pieces laid over their ends).  Dots may
+            // touch each other.
+            bool apart = small[c];
+            for (std::size_t d = 0; d < contours.size() && apart; ++d)
+                if (d != c && !small[d])
+                    for (int i = contours[c].first; i <= contours[c].last && apart; ++i)
+                        if (src.tags[i] & FT_CURVE_TAG_ON)
+                            apart = !inside(src, contours[d], src.points[i]);
+            if (!apart)
+                continue;
+            is_dot[c] = true;
+            FT_Vector m = centre(contours[c]);
+            out.push_back(dot_mark({static_cast<double>(m.x + gx) * k, static_cast<double>(m.y + gy) * k},
+                                   contours[c].area * k * k));
+        }
+        for (std::size_t c = 0; c < contours.size(); ++c) {
+            const Contour &x = contours[c];
+            bool in_dot = false;  // the hole of a ring-shaped dot
+            for (std::size_t d = 0; d < contours.size() && !in_dot; ++d)
+                in_dot = is_dot[d] && d != c && inside(src, contours[d], centre(x));
+            if (is_dot[c] || in_dot)
+                continue;
+            for (int i = x.first; i <= x.last; ++i) {
+                points.push_back({src.points[i].x + gx, src.points[i].y + gy});
+                tags.push_back(src.tags[i]);
+            }
+            ends.push_back(static_cast<short>(points.size() - 1));
+        }
     }
     if (points.empty())
-        return {};
+        return out;
     FT_Outline o;
     if (FT_Outline_New(impl_->library, static_cast<FT_UInt>(points.size()), static_cast<FT_Int>(ends.size()), &o) != 0)
-        return {};
+        return out;
     std::copy(points.begin(), points.end(), o.points);
     std::copy(tags.begin(), tags.end(), o.tags);
     std::copy(ends.begin(), ends.end(), o.contours);
@@ -396,7 +498,6 @@ std::vector<Path> OutlineFont::skeleton_of(const std::vector<Placed> &glyphs, Pl
     const int pad = 2;
     long x0 = (box.xMin >> 6) - pad, y0 = (box.yMin >> 6) - pad;
     int w = static_cast<int>(((box.xMax + 63) >> 6) - x0 + pad), h = static_cast<int>(((box.yMax + 63) >> 6) - y0 + pad);
-    std::vector<Path> out;
     if (w > 2 * pad && h > 2 * pad && w < 4096 && h < 4096) {
         FT_Outline_Translate(&o, -x0 * 64, -y0 * 64);
         std::vector<unsigned char> gray(static_cast<std::size_t>(w) * h, 0);
@@ -415,14 +516,10 @@ std::vector<Path> OutlineFont::skeleton_of(const std::vector<Placed> &glyphs, Pl
             return cad::shape::Point{(static_cast<double>(x0) + x + 0.5) / m,
                                      (static_cast<double>(y0) + (h - 1 - y) + 0.5) / m};
         };
-        // Small blobs (the dots of letters) become small marks of their
-        // own; what is left thins to its skeleton.
-        const std::size_t dot_area = static_cast<std::size_t>(dot * m * dot * m);
-        for (const Blob &b : take_blobs(gray, w, h, dot_area)) {
-            cad::shape::Point c = to_target(b.cx, b.cy);
-            double r = std::max(0.7, std::sqrt(static_cast<double>(b.area)) / m / 3);
-            out.push_back({{c.x - r, c.y}, {c.x, c.y + r}, {c.x + r, c.y}, {c.x, c.y - r}, {c.x - r, c.y}});
-        }
+        // Dots that other contours make in the raster become marks too;
+        // what is left thins to its skeleton.
+        for (const Blob &b : take_blobs(gray, w, h, dot * m))
+            out.push_back(dot_mark(to_target(b.cx, b.cy), static_cast<double>(b.area) / (m * m)));
         thin(gray, w, h);
         // Arms shorter than this are the thinning's spurs.
         const std::size_t spur = static_cast<std::size_t>(3 * m);

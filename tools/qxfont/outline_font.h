@@ -54,8 +54,8 @@ public:
     std::vector<Path> outlines(unsigned glyph, Placement p, double tolerance) const;
     std::vector<Path> outlines(const Shaped &glyphs, Placement p, double tolerance) const;
     // The skeleton of the glyph rasterised with `oversample` pixels per
-    // target unit; figures no bigger than a `dot` units square are drawn as
-    // small marks.
+    // target unit; the dots of letters (solid figures that fit in a `dot`
+    // units square, each contour on its own) are drawn as small marks.
     std::vector<Path> skeleton(unsigned glyph, Placement p, int oversample, double dot) const;
     std::vector<Path> skeleton(const Shaped &glyphs, Placement p, int oversample, double dot) const;
 

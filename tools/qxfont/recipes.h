@@ -12,7 +12,9 @@
 //                 widen=F (x times F), spacing=N (N more units a
 //                 character), vertical=1 (also vertical text),
 //                 arabic=FONT.shx (the code page 1256 Arabic characters),
-//                 fill=FILE.jhf (the characters the Hershey font leaves empty)
+//                 fill=FILE.jhf (the characters the Hershey font leaves empty),
+//                 letters=21-2F,... (a symbol font: A to Z, then a to z, draw
+//                 the glyphs of these characters, hexadecimal codes and ranges)
 //   arabic        a Qalamix Arabic big font: source=FONT.ttf,
 //                 render=outline|mono|freehand, fallback=FONT.ttf for
 //                 characters the source lacks

@@ -6,9 +6,10 @@
 // The fonts of the drawing's text styles are found as the host finds them:
 // the current folder, the product folder ($QALAMIX_PRODUCT, else qalamix/
 // beside the program's folder), the --support folders, the host's fonts.
-// Exit status 0 when the picture is written (an empty one says so on
-// standard error), 1 when the drawing cannot be read or the picture
-// written, 2 for a bad command line.
+// Exit status 0 when the picture is written (an empty one, or one of part
+// of a drawing too large to draw whole, says so on standard error), 1 when
+// the drawing cannot be read or the picture written, 2 for a bad command
+// line.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -120,5 +121,8 @@ int main(int argc, char **argv)
     if (result.empty)
         std::fprintf(stderr, "qxplot: %s is empty: %s\n", picture.c_str(),
                      options.window ? "nothing of the drawing lies in the window" : "the drawing has nothing to draw");
+    if (sketch.cut_short)
+        std::fprintf(stderr, "qxplot: %s shows only part of the drawing: %s\n", picture.c_str(),
+                     cad::plot::cut_short_reason);
     return 0;
 }

@@ -91,7 +91,12 @@ int make(const std::string &target, const std::string &source, std::ostream &out
         err << "qxslide: " << source << ", " << r.error << '\n';
         return 1;
     }
-    if (!write_file(target, cs::write_slide(r.slide), err))
+    cs::WriteResult slide = cs::write_slide(r.slide);
+    if (!slide.ok()) {
+        err << "qxslide: " << source << ": " << slide.error << '\n';
+        return 1;
+    }
+    if (!write_file(target, slide.bytes, err))
         return 1;
     out << target << ": " << r.slide.elements.size() << " elements\n";
     return 0;

@@ -1,5 +1,6 @@
 // AREA: the area and perimeter of a polygon of points ("<First point>/
-// Object/Add/Subtract: ", then "Next point: " until Enter) or of a circle
+// Object/Add/Subtract: ", then "Next point: " until Enter, named by the
+// mode while adding or subtracting) or of a circle
 // or polyline (Object, "Select objects: "), shown as "Area = a, Perimeter
 // = p" ("Circumference" for a circle, "Length" for an open polyline).  Add
 // and Subtract keep a running total ("Total area = t"), asked again until
@@ -149,9 +150,12 @@ Task area_command(Context &ctx)
             continue;
         } else {
             std::vector<Corner> corners = {{(*first)[0], (*first)[1], 0}};
+            const char *next_prompt = mode > 0 ? "\n(ADD mode) Next point: "
+                                      : mode < 0 ? "\n(SUBTRACT mode) Next point: "
+                                                 : "\nNext point: ";
             for (;;) {
                 std::optional<Point3> next;
-                Task n = get_point(ctx, "\nNext point: ", &next, true);
+                Task n = get_point(ctx, next_prompt, &next, true);
                 Call nc{n};
                 co_await nc;
                 if (!next)

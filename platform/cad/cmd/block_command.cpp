@@ -90,7 +90,11 @@ Task block_command(Context &ctx)
     for (Entity *e : members)
         if (e->type == "ATTDEF")
             definition.flags |= 2;  // the block has attribute definitions
-    Block *block = db.add_block(std::move(definition));
+    std::size_t parts = 0;
+    for (Entity *e : members)
+        for (Entity *s = e; s && (s == e || s->owner == e->id); s = db.next(s))
+            ++parts;
+    Block *block = db.handles_left() >= parts + 3 ? db.add_block(std::move(definition)) : nullptr;
     if (!block) {
         say("\nThe block could not be defined.");
         co_return RTNORM;

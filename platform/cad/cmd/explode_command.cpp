@@ -2,15 +2,19 @@
 // where the reference put them (attribute definitions come back, the
 // reference's attributes go); polylines become their lines and arcs.  A
 // reference scaled differently in X and Y, or anything else, is not
-// exploded ("1 was not able to be exploded.").
+// exploded ("1 was not able to be exploded.").  Run by a program, EXPLODE
+// takes one object, as the host's does, unless QAFLAGS (bit value 1) asks for
+// the selection loop.
 #include <cmath>
 
 #include "platform/cad/cmd/answers.h"
 #include "platform/cad/cmd/builtins.h"
 #include "platform/cad/cmd/drafting.h"
 #include "platform/cad/cmd/processor.h"
+#include "platform/cad/cmd/prompt_helpers.h"
 #include "platform/cad/select/curves.h"
 #include "platform/cad/select/entity_geometry.h"
+#include "platform/cad/vars/variables.h"
 
 namespace cad::cmd {
 namespace {
@@ -85,9 +89,17 @@ bool explode_polyline(Entity &e)
 Task explode_command(Context &ctx)
 {
     std::vector<Entity *> chosen;
-    Task selecting = select_editable(ctx, &chosen);
-    Call sc{selecting};
-    co_await sc;
+    if (ctx.by_program && !(var_short("QAFLAGS") & 1)) {
+        SelectionSet one;
+        Task selecting = select_one_object(ctx, &one);
+        Call sc{selecting};
+        co_await sc;
+        chosen = editable(one);
+    } else {
+        Task selecting = select_editable(ctx, &chosen);
+        Call sc{selecting};
+        co_await sc;
+    }
     long refused = 0;
     for (Entity *e : chosen) {
         bool done = e->type == "INSERT" ? explode_insert(*e)

@@ -244,6 +244,11 @@ Task layer_command(Context &ctx)
 
 }  // namespace
 
-void register_layer_command() { register_builtin({"LAYER", layer_command}); }
+void register_layer_command()
+{
+    // -LAYER is the command-line form programs name; here LAYER is that form too.
+    register_builtin({"LAYER", layer_command});
+    register_builtin({"-LAYER", layer_command});
+}
 
 }  // namespace cad::cmd

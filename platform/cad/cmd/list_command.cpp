@@ -1,5 +1,5 @@
-// LIST: the selected entities in the host's own layout, an INSERT followed
-// by its ATTRIBs and SEQEND.  Each entity opens with its type, layer, space
+// LIST: the selected entities in the host's own layout, an INSERT or a
+// POLYLINE followed by its ATTRIBs or VERTEXes and SEQEND.  Each entity opens with its type, layer, space
 // and handle; then its properties by name, in current units:
 //
 //                   TEXT      Layer: 0
@@ -14,6 +14,13 @@
 //             obliquing angle      0
 //             generation normal
 //
+// A LINE gives its points, length and angle; a CIRCLE or ARC its center,
+// radius and angles with its circumference, area or length; a POINT where
+// it is; an LWPOLYLINE whether it is closed, its area and length or
+// perimeter (arcs counted as arcs), then every vertex with its bulge and
+// widths; a POLYLINE the same from the VERTEX entities after it, which
+// list themselves; an MTEXT its place, size, attachment, direction and
+// contents.
 // Groups the layout does not name follow as "group N  value".  Text is shown
 // byte for byte, except the bytes a terminal cannot show: control bytes
 // (below 32) and byte 127, the first byte of every Arabic escape pair, are
@@ -91,6 +98,11 @@ public:
         const Group *g = take(code);
         if (g || !std::isnan(otherwise))
             property(label, right(distance_text(g ? g->real[0] : otherwise), 9));
+    }
+    // A length or area worked out from the groups.
+    void measure(const std::string &label, double value)
+    {
+        property(label, right(distance_text(value), 9));
     }
     void angle(int code, const std::string &label)
     {
@@ -224,6 +236,119 @@ void list_insert(Listing &l)
         l.property("attributes", "follow");
 }
 
+void list_circle(Listing &l, const Entity &e)
+{
+    l.point(10, "center point");
+    const Group *radius = find_group(e.groups, 40);
+    l.distance(40, "radius");
+    if (!radius)
+        return;
+    const double r = radius->real[0];
+    if (e.type == "CIRCLE") {
+        l.measure("circumference", 2 * M_PI * r);
+        l.measure("area", M_PI * r * r);
+        return;
+    }
+    l.angle(50, "start angle");
+    l.angle(51, "end angle");
+    const Group *from = find_group(e.groups, 50);
+    const Group *to = find_group(e.groups, 51);
+    double sweep = (to ? to->real[0] : 0.0) - (from ? from->real[0] : 0.0);
+    sweep = std::fmod(sweep, 2 * M_PI);
+    if (sweep <= 0)
+        sweep += 2 * M_PI;
+    l.measure("length", r * sweep);
+}
+
+struct Vertex {
+    double x, y;
+    double bulge = 0;
+};
+
+// Whether a polyline is closed, its area (as if closed) and its length, or
+// the perimeter of a closed one, arcs counted as arcs.
+void list_outline(Listing &l, const std::vector<Vertex> &vertices, bool closed)
+{
+    l.line("          " + std::string(closed ? "Closed" : "Open"));
+    double area = 0, length = 0;
+    const std::size_t segments = closed || vertices.empty() ? vertices.size() : vertices.size() - 1;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex &a = vertices[i];
+        const Vertex &b = vertices[(i + 1) % vertices.size()];
+        area += a.x * b.y - b.x * a.y;  // the chords, closing one included
+        if (i >= segments)
+            continue;
+        const double chord = std::hypot(b.x - a.x, b.y - a.y);
+        if (a.bulge == 0 || chord == 0) {
+            length += chord;
+            continue;
+        }
+        // The arc's angle is four times the bulge's arc tangent; the
+        // segment between arc and chord is added on the bulge's side.
+        const double angle = 4 * std::atan(a.bulge);
+        const double radius = chord / (2 * std::sin(std::fabs(angle) / 2));
+        length += radius * std::fabs(angle);
+        area += radius * radius * (angle - std::sin(angle));
+    }
+    l.measure("area", std::fabs(area) / 2);
+    l.measure(closed ? "perimeter" : "length", length);
+}
+
+// A vertex's width at its start and end and its bulge, by name.
+void vertex_property(Listing &l, const Group &g)
+{
+    l.property(g.code == 40 ? "  starting width" : g.code == 41 ? "  ending width" : "  bulge",
+               right(distance_text(g.real[0]), 9));
+}
+
+// The outline, then every vertex with its bulge and widths.
+void list_lwpolyline(Listing &l, const Entity &e)
+{
+    std::vector<Vertex> vertices;
+    for (const Group &g : e.groups) {
+        if (g.code == 10)
+            vertices.push_back({g.real[0], g.real[1]});
+        else if (g.code == 42 && !vertices.empty())
+            vertices.back().bulge = g.real[0];
+    }
+    const bool closed = (l.integer(70) & 1) != 0;
+    list_outline(l, vertices, closed);
+    if (const Group *width = l.take(43))
+        l.line("    Constant width " + right(distance_text(width->real[0]), 9));
+    for (const Group &g : e.groups) {
+        if (g.code == 10)
+            l.line("          at point " + point_text(g));
+        else if (g.code == 40 || g.code == 41 || g.code == 42)
+            vertex_property(l, g);
+    }
+    for (int code : {10, 40, 41, 42, 90, 91})
+        l.take(code);
+}
+
+// The outline of the VERTEX entities that follow; each lists itself.
+void list_polyline(Listing &l, const Entity &e)
+{
+    Database &db = database();
+    std::vector<Vertex> vertices;
+    for (const Entity *v = db.next(&e); v && v->owner == e.id && v->type == "VERTEX"; v = db.next(v)) {
+        const Group *at = find_group(v->groups, 10);
+        const Group *bulge = find_group(v->groups, 42);
+        if (at)
+            vertices.push_back({at->real[0], at->real[1], bulge ? bulge->real[0] : 0.0});
+    }
+    list_outline(l, vertices, (l.integer(70) & 1) != 0);
+    l.take(10);  // a placeholder point: the vertices hold the outline
+    l.take(66);
+}
+
+void list_vertex(Listing &l)
+{
+    l.point(10, "at point");
+    for (int code : {40, 41, 42})
+        if (const Group *g = l.take(code))
+            vertex_property(l, *g);
+}
+
 void list_mtext(Listing &l)
 {
     const Group *style = l.take(7);
@@ -238,6 +363,14 @@ void list_mtext(Listing &l)
     l.property("attachment", attachment >= 1 && attachment <= 9 ? attachments[attachment - 1]
                                                                : std::to_string(attachment));
     l.angle(50, "rotation angle");
+    static const char *const directions[] = {"", "left to right", "", "top to bottom", "",
+                                             "by style"};
+    if (const Group *direction = l.take(72))
+        l.property("direction", direction->integer >= 1 && direction->integer <= 5 &&
+                                        *directions[direction->integer]
+                                    ? directions[direction->integer]
+                                    : std::to_string(direction->integer));
+    l.point(11, "X-axis direction");
     l.text(1, "contents");
 }
 
@@ -262,6 +395,16 @@ void list_entity(const Entity &e)
         list_insert(l);
     else if (e.type == "MTEXT")
         list_mtext(l);
+    else if (e.type == "CIRCLE" || e.type == "ARC")
+        list_circle(l, e);
+    else if (e.type == "POINT")
+        l.point(10, "at point");
+    else if (e.type == "LWPOLYLINE")
+        list_lwpolyline(l, e);
+    else if (e.type == "POLYLINE")
+        list_polyline(l, e);
+    else if (e.type == "VERTEX")
+        list_vertex(l);
     l.take(210);  // the extrusion direction is the plan view's
     l.rest();
 }

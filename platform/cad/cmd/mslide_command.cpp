@@ -160,8 +160,13 @@ Task mslide_command(Context &ctx)
     out.aspect = static_cast<double>(screen.high_x + 1) / (screen.high_y + 1);
     Drawer drawer{screen, out};
     for_each_selectable([&](Entity &e) { drawer.entity(e, Transform{}, 7); });
+    slide::WriteResult written = slide::write_slide(out);
+    if (!written.ok()) {
+        say("\nCannot make the slide: " + written.error + ".");
+        co_return RTNORM;
+    }
     std::ofstream file(name, std::ios::binary);
-    std::string bytes = slide::write_slide(out);
+    const std::string &bytes = written.bytes;
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file)
         say("\nCannot write " + name + ".");

@@ -2,7 +2,7 @@
 // PNG, SVG or PDF by the file's extension (".png" when it has none), in the
 // manner of the host's picture commands: the file name, then the objects,
 // Enter for all of them.  The picture is written whole or not at all; an
-// empty one says so.
+// empty one says so, and so does one of a drawing too large to draw whole.
 #include <cctype>
 #include <filesystem>
 
@@ -47,6 +47,8 @@ Task plotout_command(Context &ctx)
         say("\n" + why + ".");
     } else if (result.empty) {
         say("\nThe picture " + target + " is empty: nothing to draw.");
+    } else if (sketch.cut_short) {
+        say("\nThe picture " + target + " shows only part of the drawing: " + plot::cut_short_reason + ".");
     }
     co_return RTNORM;
 }

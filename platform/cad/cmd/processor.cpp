@@ -43,6 +43,7 @@ std::unique_ptr<Active> active;
 
 std::function<bool(std::string_view)> application_runner;
 bool dialog_requested = false;
+bool starting_by_program = false;  // start_builtin called for ads_command's arguments
 unsigned long answers_given = 0;  // every answer or start, to see what an expression did
 
 void update_cmdactive()
@@ -85,7 +86,7 @@ ExpressionAnswer answer_with_expression(std::string text, Answer *answer)
     if (!active || answers_given != before)
         return ExpressionAnswer::FedTheCommand;
     if (!outcome.ok) {
-        lisp::report_error(outcome.error);
+        lisp::report_error(outcome.error, outcome.handled);
         return ExpressionAnswer::Nothing;
     }
     const std::string &v = outcome.value;
@@ -207,6 +208,7 @@ int start_builtin(std::string_view typed)
     active.reset();
     active = std::make_unique<Active>();
     active->builtin = b;
+    active->context.by_program = starting_by_program;
     active->task = b->run(active->context);
     drive([] { active->task.resume(); });
     return RTNORM;
@@ -403,7 +405,15 @@ int run_command_arguments(const std::vector<Answer> &given)
             const Answer &a = args[i++];
             if (a.kind == Answer::Kind::Enter)
                 continue;  // nothing waits for it
-            if (a.kind != Answer::Kind::Text || start_builtin(a.text) != RTNORM)
+            bool started = false;
+            if (a.kind == Answer::Kind::Text) {
+                struct ByProgram {
+                    ByProgram() { starting_by_program = true; }
+                    ~ByProgram() { starting_by_program = false; }
+                } by_program;
+                started = start_builtin(a.text) == RTNORM;
+            }
+            if (!started)
                 refused = true;
             continue;
         }

@@ -19,12 +19,19 @@ inline bool blank(const Answer &a)
 }
 
 // The interactive selection: points (an entity, or the first corner of an
-// implied window), W and C windows, L, P, ALL, R and A, entity names and
-// selection sets; Enter ends it.  *chosen gets the main entities selected,
-// in order; the set also becomes the previous selection.  With or_all, the
-// first question offers every object ("Select objects or <all objects>: ")
-// and *or_all tells whether Enter there took them (the set is then empty).
+// implied window), W, C and BOX windows, F fences, WP and CP polygons, L,
+// P, ALL, R and A, U to take back the last selection, SI to end after the
+// next one, entity names and selection sets; Enter ends it.  *chosen gets
+// the main entities selected, in order; the set also becomes the previous
+// selection.  With or_all, the first question offers every object ("Select
+// objects or <all objects>: ") and *or_all tells whether Enter there took
+// them (the set is then empty).
 Task select_objects(Context &ctx, SelectionSet *chosen, bool *or_all = nullptr);
+
+// One object, as a command asks for it in a program: "Select object: "
+// once, answered by an entity name, a point on an entity or a selection set
+// (its first member); asked again until one is given or Enter ends it.
+Task select_one_object(Context &ctx, SelectionSet *chosen);
 
 // One entity named by an answer: an entity name, an entity picked by
 // handle, or a point picked on it (nested: an ATTRIB rather than its

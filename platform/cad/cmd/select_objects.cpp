@@ -5,6 +5,9 @@
 // well as what a person types or picks.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/cad/cmd/answers.h"
 #include "platform/cad/cmd/prompt_helpers.h"
@@ -14,10 +17,18 @@ namespace cad::cmd {
 namespace {
 
 const Prompt select_prompt{"\nSelect objects: "};
+const Prompt select_one_prompt{"\nSelect object: "};
 const Prompt select_or_all_prompt{"\nSelect objects or <all objects>: "};
 const Prompt remove_prompt{"\nRemove objects: "};
 const Prompt first_corner{"\nFirst corner: "};
 const Prompt other_corner{"\nOther corner: "};
+const Prompt first_polygon_point{"\nFirst polygon point: "};
+const Prompt first_fence_point{"\nFirst fence point: "};
+const Prompt next_chain_point{"\nUndo/<Endpoint of line>: "};
+
+const char *const invalid_selection =
+    "\n*Invalid selection*\nExpects a point or "
+    "Window/Last/Crossing/BOX/ALL/Fence/WPolygon/CPolygon/Group/Add/Remove/Multiple/Previous/Undo/AUto/SIngle";
 
 // A picked ATTRIB or SEQEND selects its INSERT; entities inside block
 // definitions and deleted ones cannot be selected.
@@ -34,6 +45,8 @@ Entity *selectable(Entity *e)
 struct Selecting {
     SelectionSet set;
     bool removing = false;
+    // What each selection added or removed, for Undo.
+    std::vector<std::pair<bool, SelectionSet>> steps;
 
     void apply(const SelectionSet &picked)
     {
@@ -43,12 +56,14 @@ struct Selecting {
                 e && std::find(found.begin(), found.end(), e->id) == found.end())
                 found.push_back(e->id);
         char msg[80];
+        SelectionSet changed;
         if (removing) {
             long removed = 0;
             for (EntityId id : found) {
                 auto it = std::find(set.begin(), set.end(), id);
                 if (it != set.end()) {
                     set.erase(it);
+                    changed.push_back(id);
                     ++removed;
                 }
             }
@@ -57,10 +72,12 @@ struct Selecting {
         } else {
             long duplicates = 0;
             for (EntityId id : found) {
-                if (std::find(set.begin(), set.end(), id) != set.end())
+                if (std::find(set.begin(), set.end(), id) != set.end()) {
                     ++duplicates;
-                else
+                } else {
                     set.push_back(id);
+                    changed.push_back(id);
+                }
             }
             if (duplicates)
                 std::snprintf(msg, sizeof msg, "\n%ld found (%ld duplicate)",
@@ -69,8 +86,49 @@ struct Selecting {
                 std::snprintf(msg, sizeof msg, "\n%ld found", static_cast<long>(found.size()));
         }
         say(msg);
+        if (!changed.empty())
+            steps.emplace_back(removing, std::move(changed));
+    }
+
+        // Undo: takes back the last selection's additions or removals.
+    void undo()
+    {
+        if (steps.empty()) {
+            say("\nAll selection already undone.");  // nothing to take back
+            return;
+        }
+        auto [removed, ids] = std::move(steps.back());
+        steps.pop_back();
+        for (EntityId id : ids) {
+            auto it = std::find(set.begin(), set.end(), id);
+            if (removed && it == set.end())
+                set.push_back(id);
+            else if (!removed && it != set.end())
+                set.erase(it);
+        }
     }
 };
+
+// The points of a polygon or fence, asked until Enter; "U" takes back the
+// last one.
+Task chain_points(Context &ctx, const Prompt &first, std::vector<Pt> *out)
+{
+    out->clear();
+    for (;;) {
+        Answer a = co_await ctx.ask(out->empty() ? first : next_chain_point);
+        if (blank(a))
+            co_return RTNORM;
+        if (a.kind == Answer::Kind::Text && (upper(a.text) == "U" || upper(a.text) == "UNDO")) {
+            if (!out->empty())
+                out->pop_back();
+            continue;
+        }
+        if (auto p = point_of(a))
+            out->push_back({(*p)[0], (*p)[1]});
+        else
+            say("\nInvalid point.");
+    }
+}
 
 SelectionSet every_entity()
 {
@@ -97,10 +155,13 @@ Entity *entity_of(const Answer &a, bool nested)
 Task select_objects(Context &ctx, SelectionSet *chosen, bool *or_all)
 {
     Selecting s;
+    std::optional<std::size_t> single_from;  // SIngle: the steps taken before it
     bool first = or_all != nullptr;
     if (or_all)
         *or_all = false;
     for (;;) {
+        if (single_from && s.steps.size() > *single_from)
+            break;
         Answer a = co_await ctx.ask(first ? select_or_all_prompt : s.removing ? remove_prompt : select_prompt);
         if (first && blank(a)) {
             *or_all = true;
@@ -120,8 +181,11 @@ Task select_objects(Context &ctx, SelectionSet *chosen, bool *or_all)
             continue;
         }
         std::string word = a.kind == Answer::Kind::Text ? upper(a.text) : std::string();
+        if (!word.empty() && word.front() == '_')
+            word.erase(0, 1);  // the international name of an option: the same words here
         bool crossing = word == "C" || word == "CROSSING";
-        if (word == "W" || word == "WINDOW" || crossing) {
+        bool box = word == "BOX";
+        if (word == "W" || word == "WINDOW" || crossing || box) {
             std::optional<Point3> p1, p2;
             while (!p1) {
                 Answer c = co_await ctx.ask(first_corner);
@@ -134,9 +198,31 @@ Task select_objects(Context &ctx, SelectionSet *chosen, bool *or_all)
                     say("\nInvalid point.");
             }
             const ads_point a1 = {(*p1)[0], (*p1)[1], 0}, a2 = {(*p2)[0], (*p2)[1], 0};
-            s.apply(entities_in_window(a1, a2, crossing));
+            // A box is a window drawn to the right, a crossing to the left.
+            s.apply(entities_in_window(a1, a2, crossing || (box && (*p2)[0] < (*p1)[0])));
             continue;
         }
+        if (word == "F" || word == "FENCE" || word == "WP" || word == "WPOLYGON" || word == "CP" ||
+            word == "CPOLYGON") {
+            bool fence = word[0] == 'F';
+            std::vector<Pt> points;
+            Task chain = chain_points(ctx, fence ? first_fence_point : first_polygon_point, &points);
+            Call cc{chain};
+            co_await cc;
+            if (fence ? points.size() >= 2 : points.size() >= 3)
+                s.apply(fence ? entities_on_fence(points) : entities_in_polygon(points, word[0] == 'C'));
+            continue;
+        }
+        if (word == "SI" || word == "SINGLE") {
+            single_from = s.steps.size();  // the next selection ends the loop
+            continue;
+        }
+        if (word == "U" || word == "UNDO") {
+            s.undo();
+            continue;
+        }
+        if (word == "AU" || word == "AUTO" || word == "M" || word == "MULTIPLE")
+            continue;  // picks and implied windows are what the loop does anyway
         if (auto p = point_of(a)) {
             if (Entity *e = entity_at((*p)[0], (*p)[1], false)) {
                 s.apply({e->id});
@@ -166,14 +252,38 @@ Task select_objects(Context &ctx, SelectionSet *chosen, bool *or_all)
         } else if (word == "A" || word == "ADD") {
             s.removing = false;
         } else {
-            say("\n*Invalid selection*\nExpects a point or "
-                "Window/Last/Crossing/ALL/Add/Remove/Previous");
+            say(invalid_selection);
         }
     }
     if (!s.set.empty())
         set_previous_selection(s.set);
     *chosen = std::move(s.set);
     co_return RTNORM;
+}
+
+Task select_one_object(Context &ctx, SelectionSet *chosen)
+{
+    chosen->clear();
+    for (;;) {
+        Answer a = co_await ctx.ask(select_one_prompt);
+        if (blank(a))
+            co_return RTNORM;
+        Entity *e = nullptr;
+        if (a.kind == Answer::Kind::SelectionSet) {
+            if (const SelectionSet *given = find_selection_set(a.name))
+                for (EntityId id : *given)
+                    if ((e = selectable(database().find(id))))
+                        break;
+        } else {
+            e = selectable(entity_of(a));
+        }
+        if (e) {
+            chosen->push_back(e->id);
+            set_previous_selection(*chosen);
+            co_return RTNORM;
+        }
+        say("\n0 found");
+    }
 }
 
 }  // namespace cad::cmd

@@ -172,6 +172,9 @@ struct Call {
 // same Context: its caller waits on the Call, not on the pending question.
 struct Context {
     Ask pending;
+    // Started by ads_command or (command) rather than typed: a few commands
+    // ask otherwise then, as the host's do in programs and scripts.
+    bool by_program = false;
 
     Ask &ask(const Prompt &prompt)
     {

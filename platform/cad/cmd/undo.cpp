@@ -99,6 +99,11 @@ Change inverse_of(const Change &change)
                 c.record_before = *r;
         return c;
     }
+    case Change::ObjectsChanged: {
+        Change c{Change::ObjectsChanged, 0, {}};
+        c.objects_before = db.objects_section();
+        return c;
+    }
     }
     return change;
 }

@@ -177,27 +177,31 @@ void Database::clear(bool with_defaults)
     section_extras.clear();
     block_cursor = 0;
     seed_ = 1;
+    exhausted_ = false;
     generation_ = next_generation++;
     if (with_defaults)
-        make_defaults();
+        add_missing_defaults();
 }
 
-void Database::make_defaults()
+void Database::add_missing_defaults()
 {
+    auto put = [this](Table &t, TableRecord record) {
+        if (!t.find(record.name))
+            put_record(t, std::move(record));
+    };
     Table &ltypes = table("LTYPE");
     for (const char *name : {"BYBLOCK", "BYLAYER"})
-        put_record(ltypes, {name, 0, {Group::whole(70, 0), Group::str(3, ""), Group::whole(72, 65),
-                                      Group::whole(73, 0), Group::num(40, 0.0)}});
-    put_record(ltypes, {"CONTINUOUS", 0,
-                        {Group::whole(70, 0), Group::str(3, "Solid line"), Group::whole(72, 65),
-                         Group::whole(73, 0), Group::num(40, 0.0)}});
-    put_record(table("LAYER"), {"0", 0, {Group::whole(70, 0), Group::whole(62, 7),
-                                         Group::str(6, "CONTINUOUS")}});
-    put_record(table("STYLE"), {"STANDARD", 0,
-                                {Group::whole(70, 0), Group::num(40, 0.0), Group::num(41, 1.0),
-                                 Group::num(50, 0.0), Group::whole(71, 0), Group::num(42, 0.2),
-                                 Group::str(3, "txt"), Group::str(4, "")}});
-    put_record(table("APPID"), {"ACAD", 0, {Group::whole(70, 0)}});
+        put(ltypes, {name, 0, {Group::whole(70, 0), Group::str(3, ""), Group::whole(72, 65),
+                               Group::whole(73, 0), Group::num(40, 0.0)}});
+    put(ltypes, {"CONTINUOUS", 0,
+                 {Group::whole(70, 0), Group::str(3, "Solid line"), Group::whole(72, 65),
+                  Group::whole(73, 0), Group::num(40, 0.0)}});
+    put(table("LAYER"), {"0", 0, {Group::whole(70, 0), Group::whole(62, 7), Group::str(6, "CONTINUOUS")}});
+    put(table("STYLE"), {"STANDARD", 0,
+                         {Group::whole(70, 0), Group::num(40, 0.0), Group::num(41, 1.0),
+                          Group::num(50, 0.0), Group::whole(71, 0), Group::num(42, 0.2),
+                          Group::str(3, "txt"), Group::str(4, "")}});
+    put(table("APPID"), {"ACAD", 0, {Group::whole(70, 0)}});
 }
 
 void Database::reserve_entities(std::size_t n, const Block *block)
@@ -205,24 +209,28 @@ void Database::reserve_entities(std::size_t n, const Block *block)
     store_.reserve(store_.size() + n);
     if (!block)
         drawing_.reserve(drawing_.size() + n);
-    handles_.reserve(handles_.size() + n);
-    used_handles_.reserve(used_handles_.size() + n);
 }
 
 Entity *Database::add_entity(Entity entity, Block *block, EntityId owner)
 {
-    if (entity.handle == 0)
-        entity.handle = new_handle();
-    else if (!claim_handle(entity.handle))
+    return add_entity(std::make_unique<Entity>(std::move(entity)), block, owner);
+}
+
+Entity *Database::add_entity(std::unique_ptr<Entity> e, Block *block, EntityId owner)
+{
+    if (e->handle == 0)
+        e->handle = new_handle();
+    else if (!claim_handle(e->handle))
         return nullptr;
-    auto e = std::make_unique<Entity>(std::move(entity));
+    if (e->handle == 0)
+        return nullptr;  // no handle is left
     e->id = static_cast<EntityId>(store_.size() + 1);
     e->block = block;
     e->owner = owner;
     std::vector<EntityId> &order = block ? block->entities : drawing_;
     e->place = order.size();
     order.push_back(e->id);
-    handles_[e->handle] = e->id;
+    handles_.put(e->handle, e->id);
     store_.push_back(std::move(e));
     Entity *added = store_.back().get();
     if (journal)
@@ -253,14 +261,14 @@ Entity *Database::find(const ads_name name)
 
 Entity *Database::find_by_handle(Handle h)
 {
-    auto it = handles_.find(h);
-    return it == handles_.end() ? nullptr : find(it->second);
+    EntityId id = handles_.find(h);
+    return id == 0 ? nullptr : find(id);
 }
 
 const Entity *Database::find_by_handle(Handle h) const
 {
-    auto it = handles_.find(h);
-    return it == handles_.end() ? nullptr : find(it->second);
+    EntityId id = handles_.find(h);
+    return id == 0 ? nullptr : find(id);
 }
 
 void Database::name_of(const Entity &e, ads_name name) const
@@ -314,8 +322,34 @@ void Database::toggle_deleted(Entity &e)
     e.deleted = !e.deleted;
 }
 
+std::optional<std::vector<Group>> Database::objects_section() const
+{
+    for (const auto &[name, groups] : section_extras)
+        if (name == "OBJECTS")
+            return groups;
+    return std::nullopt;
+}
+
+void Database::set_objects_section(std::optional<std::vector<Group>> groups)
+{
+    for (auto it = section_extras.begin(); it != section_extras.end(); ++it)
+        if (it->first == "OBJECTS") {
+            if (groups)
+                it->second = std::move(*groups);
+            else
+                section_extras.erase(it);
+            return;
+        }
+    if (groups)
+        section_extras.emplace_back("OBJECTS", std::move(*groups));
+}
+
 void Database::undo(const Change &change)
 {
+    if (change.kind == Change::ObjectsChanged) {
+        set_objects_section(change.objects_before);
+        return;
+    }
     if (change.kind == Change::RecordPut) {
         Table *t = find_table(change.table);
         if (!t)
@@ -330,13 +364,21 @@ void Database::undo(const Change &change)
     if (!e)
         return;
     switch (change.kind) {
-    case Change::Added: e->deleted = true; break;
+    case Change::Added:
+        e->deleted = true;
+        e->unmade = true;
+        break;
     case Change::Modified:
         e->layer = change.before.layer;
         e->groups = change.before.groups;
         break;
-    case Change::DeleteToggled: e->deleted = !e->deleted; break;
-    case Change::RecordPut: break;
+    case Change::DeleteToggled:
+        // A redo of its making toggles it back.
+        e->deleted = !e->deleted;
+        e->unmade = e->unmade && e->deleted;
+        break;
+    case Change::RecordPut:
+    case Change::ObjectsChanged: break;
     }
 }
 
@@ -406,25 +448,44 @@ bool Database::put_record(Table &table, TableRecord record)
 
 Handle Database::new_handle()
 {
-    while (used_handles_.count(seed_))
-        ++seed_;
-    Handle h = seed_++;
-    used_handles_[h] = true;
+    while (!exhausted_ && used_handles_.contains(seed_))
+        pass_handle(seed_);
+    if (exhausted_)
+        return 0;
+    Handle h = seed_;
+    used_handles_.insert(h);
+    pass_handle(h);
     return h;
+}
+
+// The seed moves past h; past the last handle there is nothing more.
+void Database::pass_handle(Handle h)
+{
+    if (h == kLastHandle)
+        exhausted_ = true;
+    else if (h >= seed_)
+        seed_ = h + 1;
 }
 
 bool Database::claim_handle(Handle h)
 {
-    if (h == 0 || !used_handles_.emplace(h, true).second)
+    if (h == 0 || !used_handles_.insert(h))
         return false;
-    if (h >= seed_)
-        seed_ = h + 1;
+    pass_handle(h);
     return true;
+}
+
+void Database::reserve_handles_through(Handle h)
+{
+    if (h != 0)
+        pass_handle(h);
 }
 
 void Database::set_handseed(Handle h)
 {
-    if (h > seed_)
+    if (h == kLastHandle)
+        exhausted_ = true;
+    else if (h > seed_)
         seed_ = h;
 }
 

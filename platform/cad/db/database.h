@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "host/ads.h"
+#include "platform/cad/db/handle_maps.h"
 
 namespace cad {
 
 // A handle (group 5): unique in its drawing, never reused, kept across save
 // and load.  Written in files as upper-case hexadecimal without leading zeros.
-using Handle = std::uint64_t;
 std::string handle_text(Handle h);
 // Parses hexadecimal handle text; nullopt when it is empty, not hexadecimal
 // or does not fit.
@@ -41,6 +41,9 @@ std::optional<Handle> parse_handle(std::string_view text);
 // an entity name when the handle names an entity.
 struct Group {
     int code = 0;
+    // A point a file gave without its Z (an R12 file's 10/20, say): Z is 0
+    // and the point is written back as X and Y alone.
+    bool flat = false;
     std::string text;
     double real[3] = {0, 0, 0};
     long integer = 0;
@@ -82,6 +85,10 @@ struct Entity {
     EntityId owner = 0;       // ATTRIB, VERTEX, SEQEND: the INSERT or POLYLINE they follow
     std::size_t place = 0;    // index in its container's order
     bool deleted = false;     // ads_entdel toggles it
+    // Its making was undone: the drawing has it no more (until a REDO
+    // makes it again), so ads_entdel cannot bring it back as it can a
+    // deleted one.
+    bool unmade = false;
     bool highlighted = false; // ads_redraw modes 3 and 4
     bool blanked = false;     // ads_redraw mode 2 (mode 1 clears it)
 
@@ -139,7 +146,7 @@ struct Block {
 
 // Something the journal records before a change, so that it can be undone.
 struct Change {
-    enum Kind { Added, Modified, DeleteToggled, RecordPut };
+    enum Kind { Added, Modified, DeleteToggled, RecordPut, ObjectsChanged };
     Kind kind;
     EntityId id;
     Entity before;  // Modified: the entity as it was
@@ -148,6 +155,9 @@ struct Change {
     std::string table = {};
     std::string record = {};
     std::optional<TableRecord> record_before = {};
+    // ObjectsChanged: the OBJECTS section as it was (nothing when the
+    // drawing had none).
+    std::optional<std::vector<Group>> objects_before = {};
 };
 
 class Database {
@@ -168,6 +178,9 @@ public:
     // or SEQEND belongs to (0 for a main entity).  The entity's id, block
     // and owner members are set here.
     Entity *add_entity(Entity entity, Block *block = nullptr, EntityId owner = 0);
+    // The same for an entity already made on the heap, which the drawing
+    // adopts (a reader makes many at once).
+    Entity *add_entity(std::unique_ptr<Entity> entity, Block *block = nullptr, EntityId owner = 0);
 
     // Makes room for n more entities (a reader that knows how many are
     // coming spares the stores and handle maps their growing).
@@ -216,14 +229,32 @@ public:
     bool put_record(Table &table, TableRecord record);
 
     // --- Handles ------------------------------------------------------------
+    // Handles run from 1 to FFFFFFFFFFFFFFFF and are never reused: once the
+    // last has been given, new_handle gives 0 (no handle).  No entity is
+    // made without a handle; the tables, their records and the blocks that
+    // every drawing must have are made with none.
     Handle new_handle();
+    // How many handles new_handle can still give.
+    std::uint64_t handles_left() const { return exhausted_ ? 0 : kLastHandle - seed_ + 1; }
     // Marks a handle used; false when it already is.
     bool claim_handle(Handle h);
-    bool handle_used(Handle h) const { return used_handles_.count(h) != 0; }
+    bool handle_used(Handle h) const { return used_handles_.contains(h); }
     // $HANDSEED: the next handle new_handle gives; setting it never goes
-    // below one past the highest handle in use.
-    Handle handseed() const { return seed_; }
+    // below one past the highest handle in use.  When every handle has been
+    // given it is the last one, and a seed of the last one read back means
+    // that again (so that a drawing saved then reads back the same).
+    Handle handseed() const { return exhausted_ ? kLastHandle : seed_; }
     void set_handseed(Handle h);
+    // Keeps new_handle from giving h or any handle below it (a reader that
+    // has seen the handles of a whole file, before it makes what the file
+    // leaves without one).
+    void reserve_handles_through(Handle h);
+    static constexpr Handle kLastHandle = ~Handle(0);
+
+    // Puts in the tables and records every drawing has (those a new
+    // drawing starts with) where they are missing, as the host does for a
+    // file that leaves them out.
+    void add_missing_defaults();
 
     // --- What a file carried that the host does not model ----------------
     // HEADER variables other than those the host keeps, in file order: the
@@ -238,21 +269,26 @@ public:
     std::function<void(const Change &)> journal;
     // Undoes a recorded change.
     void undo(const Change &change);
+    // The OBJECTS section (nothing when the drawing has none), and setting
+    // it (nothing: no section); objects.cpp journals its changes with them.
+    std::optional<std::vector<Group>> objects_section() const;
+    void set_objects_section(std::optional<std::vector<Group>> groups);
 
     // The tag of this drawing's entity names (ads_name[1]); a new one at
     // every clear, so that names from a closed drawing do not resolve.
     long generation() const { return generation_; }
 
 private:
-    void make_defaults();
+    void pass_handle(Handle h);
     std::vector<std::unique_ptr<Entity>> store_;  // by id - 1
     std::vector<EntityId> drawing_;
     std::vector<std::unique_ptr<Block>> blocks_;
     std::unordered_map<std::string, Block *> block_index_;  // upper-case name
     std::vector<std::unique_ptr<Table>> tables_;
-    std::unordered_map<Handle, EntityId> handles_;  // entity handles
-    std::unordered_map<Handle, bool> used_handles_;
+    HandleIndex<EntityId> handles_;  // entity handles
+    HandleSet used_handles_;
     Handle seed_ = 1;
+    bool exhausted_ = false;  // the last handle has been given
     long generation_ = 0;
 };
 

@@ -86,7 +86,7 @@ extern "C" int ads_entdel(const ads_name ent)
 {
     Database &db = database();
     Entity *e = db.find(ent);
-    if (!e || e->is_sub_entity())
+    if (!e || e->is_sub_entity() || e->unmade)
         return refuse(errno_bad_name);
     if (e->block)
         return refuse(errno_block_definition);

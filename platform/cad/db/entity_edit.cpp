@@ -26,10 +26,20 @@
 #include "platform/cad/db/errors.h"
 #include "platform/cad/db/objects.h"
 #include "platform/cad/db/styles.h"
+#include "platform/cad/core/host_state.h"
 
 using namespace cad;
 
 namespace {
+
+// Whether the drawing has handles for n more objects; says so when not.
+bool handles_for(Database &db, std::size_t n)
+{
+    if (db.handles_left() >= n)
+        return true;
+    transcript().write("\nEvery handle of this drawing has been given; no new object can be made.");
+    return false;
+}
 
 bool is_text_type(const std::string &t) { return t == "TEXT" || t == "ATTDEF" || t == "ATTRIB"; }
 
@@ -63,6 +73,15 @@ DbErrno check_record(Database &db, const std::string &type, const std::vector<Gr
         if (style && (!styles || !styles->find(style->text)))
             return errno_bad_style;
     }
+    if (type == "CIRCLE" || type == "ARC") {
+        double radius = find_group(groups, 40)->real[0];
+        if (radius == 0.0)
+            return errno_zero_value;
+        if (!(radius > 0.0))
+            return errno_out_of_range;
+    }
+    if (const Group *color = find_group(groups, 62); color && (color->integer < 0 || color->integer > 256))
+        return errno_bad_color;
     if (const Group *ltype = find_group(groups, 6)) {
         Table *ltypes = db.find_table("LTYPE");
         if (ltypes && !ltypes->find(ltype->text))
@@ -74,6 +93,17 @@ DbErrno check_record(Database &db, const std::string &type, const std::vector<Gr
             return errno_bad_block;
     }
     return errno_none;
+}
+
+// Extended data may only name registered applications (regapp), and an
+// entity holds at most xdata_limit bytes of it.
+DbErrno check_xdata(Database &db, const std::vector<Group> &xdata)
+{
+    Table *apps = db.find_table("APPID");
+    for (const Group &g : xdata)
+        if (g.code == 1001 && (!apps || !apps->find(g.text)))
+            return errno_bad_field;
+    return xdata_size(xdata) > xdata_limit ? errno_out_of_range : errno_none;
 }
 
 // The layer a record goes on, made when the table lacks it, as the host
@@ -219,6 +249,8 @@ int make_block_end(Database &db, MakeState &st)
     st.insert.reset();
     PendingBlock pb = std::move(*st.block);
     st.block.reset();
+    if (!handles_for(db, 2 + pb.entities.size()))
+        return refuse(errno_out_of_range);
     Block *block = db.add_block(std::move(pb.block));
     if (!block)
         return refuse(errno_bad_block);
@@ -338,6 +370,8 @@ extern "C" int ads_entmod(const struct resbuf *list)
                 groups.push_back(old);
     }
     // Extended data: replaced when the list carries it, else kept.
+    if (DbErrno err = check_xdata(db, p.xdata))
+        return refuse(err);
     if (p.has_xdata) {
         for (Group &x : p.xdata)
             groups.push_back(std::move(x));
@@ -414,6 +448,8 @@ int make(const struct resbuf *list, ads_name made)
     e.type = p.type;
     e.layer = p.has_layer ? p.layer : string_var("CLAYER", "0");
     e.groups = std::move(p.groups);
+    if (DbErrno err = check_xdata(db, p.xdata))
+        return refuse(err);
     for (Group &x : p.xdata)
         e.groups.push_back(std::move(x));
     fill_make_defaults(e.type, e.groups);
@@ -428,6 +464,8 @@ int make(const struct resbuf *list, ads_name made)
         if (done) {
             PendingInsert complex = std::move(*st.insert);
             st.insert.reset();
+            if (!st.block && !handles_for(db, 1 + complex.subs.size()))
+                return refuse(errno_out_of_range);
             if (Entity *main = place_complex(db, st, std::move(complex)))
                 db.name_of(*main, made);
         }
@@ -447,6 +485,8 @@ int make(const struct resbuf *list, ads_name made)
     }
     if (st.block) {
         st.block->entities.emplace_back(std::move(e), false);
+    } else if (!handles_for(db, 1)) {
+        return refuse(errno_out_of_range);
     } else if (Entity *added = db.add_entity(std::move(e))) {
         db.name_of(*added, made);
     }

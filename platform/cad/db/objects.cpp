@@ -15,6 +15,16 @@ std::vector<Group> *section(Database &db)
     return nullptr;
 }
 
+// Records the section as it is before a change, for UNDO.
+void journal_objects(Database &db)
+{
+    if (db.journal) {
+        Change c{Change::ObjectsChanged, 0, {}};
+        c.objects_before = db.objects_section();
+        db.journal(c);
+    }
+}
+
 std::vector<Group> &section_made(Database &db)
 {
     if (std::vector<Group> *s = section(db))
@@ -139,6 +149,7 @@ bool replace_object(Database &db, const ObjectRecord &record)
     auto span = span_of(*s, record.handle);
     if (!span)
         return false;
+    journal_objects(db);
     std::vector<Group> fresh = record_groups(record);
     s->erase(s->begin() + static_cast<std::ptrdiff_t>(span->begin),
              s->begin() + static_cast<std::ptrdiff_t>(span->end));
@@ -153,6 +164,8 @@ Handle add_object(Database &db, ObjectRecord record)
     else if (!db.claim_handle(record.handle))
         return 0;
     std::vector<Group> fresh = record_groups(record);
+    named_object_dictionary(db);  // the root leads, as in every drawing
+    journal_objects(db);
     std::vector<Group> &s = section_made(db);
     s.insert(s.end(), fresh.begin(), fresh.end());
     return record.handle;
@@ -165,11 +178,14 @@ Handle named_object_dictionary(Database &db)
         if (!all.empty() && (*s)[all.front().begin].text == "DICTIONARY")
             return all.front().handle;
     }
+    if (db.handles_left() < 2)
+        return 0;  // no handles left for the two dictionaries: none is made
     Handle root = db.new_handle(), groups = db.new_handle();
     ObjectRecord r = new_dictionary(root, 0);
     r.groups.push_back(Group::str(3, "ACAD_GROUP"));
     r.groups.push_back(Group::ref(350, groups));
-    // The root leads the section.
+    // The root leads the section.  Made when first asked for, it stands for
+    // what every drawing has: no change to undo.
     std::vector<Group> &s = section_made(db);
     std::vector<Group> head = record_groups(r);
     std::vector<Group> group_dict = record_groups(new_dictionary(groups, root));
@@ -202,6 +218,20 @@ bool dictionary_add(Database &db, Handle dictionary, const std::string &name, Ha
     for (const DictionaryEntry &e : dictionary_entries(*d))
         if (same_name(e.name, name))
             return false;
+    // Only an object nobody owns can be added (one entmakex made, or one a
+    // dictionary gave up), never the root, nor a dictionary into itself or
+    // into one it holds.
+    Group *had_owner = owner_group(o->groups);
+    if ((had_owner && had_owner->text != "0") || object == named_object_dictionary(db))
+        return false;
+    std::size_t steps = 0;
+    for (Handle up = dictionary; up != 0 && steps < 100000; ++steps) {
+        if (up == object)
+            return false;
+        std::optional<ObjectRecord> above = find_object(db, up);
+        Group *owner = above ? owner_group(above->groups) : nullptr;
+        up = owner ? parse_handle(owner->text).value_or(0) : 0;
+    }
     d->groups.push_back(Group::str(3, name));
     d->groups.push_back(Group::ref(350, object));
     if (Group *owner = owner_group(o->groups))

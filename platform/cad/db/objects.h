@@ -6,8 +6,10 @@
 // one group per tag in Database::section_extras, so that they are written
 // back exactly as read.  A record starts at each group 0; its handle is its
 // group 5.  A drawing without the section gets one when a program first
-// asks for the named object dictionary: the root and its ACAD_GROUP
-// dictionary, as a new drawing of the host has them.
+// asks for the named object dictionary or makes an object: the root and its
+// ACAD_GROUP dictionary, as a new drawing of the host has them.  Changes to
+// the section are journaled (the section as it was), so that UNDO takes
+// them back with the rest of a group.
 //
 // Objects and table records are not in the entity store.  Their entity
 // names are {-handle, generation}, the form a reference to something that
@@ -41,7 +43,8 @@ bool replace_object(Database &db, const ObjectRecord &record);
 // when a given one is in use.
 Handle add_object(Database &db, ObjectRecord record);
 
-// The named object dictionary, made (with ACAD_GROUP) when missing.
+// The named object dictionary, made (with ACAD_GROUP) when missing; 0 when
+// it is missing and the drawing has no handles left to make it with.
 Handle named_object_dictionary(Database &db);
 
 // A dictionary's entries: names (group 3) and the objects they name (the

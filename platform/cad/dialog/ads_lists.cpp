@@ -32,8 +32,9 @@ extern "C" int ads_start_list(ads_hdlg hdlg, const char *key, short operation, s
         return RTERROR;
     switch (operation) {
     case LIST_NEW:
+        // A new list box has nothing selected; a popup list shows its first row.
         tile->list.clear();
-        tile->value.clear();
+        tile->value = tile->type == cad::dcl::TileType::PopupList ? "0" : "";
         break;
     case LIST_APPEND:
         break;

@@ -14,7 +14,8 @@
 //   double-click KEY N, cancel; form shows the form again, help the actions.
 //
 // After each action the terminal shows only what it changed: the lines of
-// the tiles that differ, and the error tile while it has a message.
+// the tiles that differ (of a list, the rows that changed), and the error
+// tile while it has a message.
 #include <algorithm>
 
 #include "platform/cad/dialog/runtime.h"
@@ -129,6 +130,36 @@ std::string terminal_form(const Dialog &dialog)
     return out;
 }
 
+namespace {
+
+std::vector<std::string_view> lines_of(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+         text.remove_prefix(end + 1))
+        lines.push_back(text.substr(0, end));
+    lines.push_back(text);
+    return lines;
+}
+
+// What a person is shown of a tile that changed: its line, and of a list's
+// rows beneath it only those that changed, while the rows are the same
+// ones; the whole list when rows came or went.
+std::string changed_part(std::string_view before, std::string_view now)
+{
+    const std::vector<std::string_view> old_lines = lines_of(before);
+    const std::vector<std::string_view> new_lines = lines_of(now);
+    if (old_lines.size() != new_lines.size())
+        return std::string(now);
+    std::string out(new_lines[0]);
+    for (std::size_t i = 1; i < new_lines.size(); ++i)
+        if (new_lines[i] != old_lines[i])
+            out.append("\n").append(new_lines[i]);
+    return out;
+}
+
+}  // namespace
+
 std::string form_changes(const Dialog &dialog, const std::vector<std::string> &before)
 {
     std::vector<std::string> now = form_lines(dialog);
@@ -143,9 +174,12 @@ std::string form_changes(const Dialog &dialog, const std::vector<std::string> &b
         ++i;
     });
     std::string out;
-    for (std::size_t n = 0; n < now.size(); ++n)
-        if (error_line[n] || n >= before.size() || before[n] != now[n])
+    for (std::size_t n = 0; n < now.size(); ++n) {
+        if (n >= before.size())
             out += "\n" + now[n];
+        else if (error_line[n] || before[n] != now[n])
+            out += "\n" + changed_part(before[n], now[n]);
+    }
     return out;
 }
 

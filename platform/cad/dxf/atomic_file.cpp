@@ -13,6 +13,23 @@ namespace cad::dxf {
 namespace {
 
 long g_fail_after = -1;
+int g_stop_step = 0;
+bool g_stop_ends_process = false;
+int g_steps = 0;
+
+// One call that changes the disk, counted for simulate_stop_at_step: it
+// fails in its place, or the process ends after it.
+template <typename Call>
+auto step(Call call) -> decltype(call()) {
+    ++g_steps;
+    if (g_stop_step == g_steps && !g_stop_ends_process) {
+        errno = EIO;
+        return -1;
+    }
+    auto result = call();
+    if (g_stop_step == g_steps && g_stop_ends_process) ::_exit(stop_exit_status);
+    return result;
+}
 
 std::string folder_of(const std::string &path) {
     auto slash = path.find_last_of('/');
@@ -50,6 +67,13 @@ private:
 
 void simulate_write_failure_after(long bytes) { g_fail_after = bytes; }
 
+void simulate_stop_at_step(int step, bool end_process) {
+    g_stop_step = step;
+    g_stop_ends_process = end_process;
+}
+
+int steps_of_last_write() { return g_steps; }
+
 bool write_file_atomically(const std::string &path, std::string_view bytes, std::string *error) {
     auto fail = [error](std::string message) {
         if (error) *error = std::move(message);
@@ -60,6 +84,7 @@ bool write_file_atomically(const std::string &path, std::string_view bytes, std:
     std::string pattern = (folder == "/" ? "" : folder) + "/." + base + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    g_steps = 0;
     int fd = ::mkstemp(name.data());
     if (fd < 0) return fail(why("cannot write a temporary file in", folder, errno));
     Temporary tmp(fd, name.data());
@@ -88,21 +113,23 @@ bool write_file_atomically(const std::string &path, std::string_view bytes, std:
             }
             return fail(why("cannot write", path, ENOSPC));
         }
-        ssize_t n = ::write(tmp.fd(), bytes.data() + done, chunk);
+        ssize_t n = step([&] { return ::write(tmp.fd(), bytes.data() + done, chunk); });
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail(why("cannot write", path, errno));
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(tmp.fd()) != 0) return fail(why("cannot write", path, errno));
-    if (tmp.close() != 0) return fail(why("cannot write", path, errno));
-    if (::rename(tmp.name().c_str(), path.c_str()) != 0) return fail(why("cannot replace", path, errno));
+    if (step([&] { return ::fsync(tmp.fd()); }) != 0) return fail(why("cannot write", path, errno));
+    if (step([&] { return tmp.close(); }) != 0) return fail(why("cannot write", path, errno));
+    if (step([&] { return ::rename(tmp.name().c_str(), path.c_str()); }) != 0)
+        return fail(why("cannot replace", path, errno));
     tmp.keep();
-    // The rename itself is made durable by flushing the folder.
+    // The rename itself is made durable by flushing the folder; the new file
+    // is in place whether or not that succeeds.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
-        ::fsync(dir);
+        step([&] { return ::fsync(dir); });
         ::close(dir);
     }
     return true;

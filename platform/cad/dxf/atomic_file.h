@@ -20,6 +20,17 @@ bool read_whole_file(const std::string &path, std::string &bytes, std::string *e
 // `bytes` bytes have been written to the temporary file (-1: never).
 void simulate_write_failure_after(long bytes);
 
+// Test-facing: stop atomic writes at one of their calls that change the
+// disk, counted from 1 over every write of the temporary file, its sync, its
+// close, the rename and the sync of the folder.  The call numbered `step`
+// fails with EIO, as a failing disk would; or, with end_process, the
+// process ends right after that call returns, as a crash or a power cut
+// would leave things (exit status stop_exit_status).  0: never.
+void simulate_stop_at_step(int step, bool end_process);
+inline constexpr int stop_exit_status = 99;
+// The calls of the last atomic write that counted as steps.
+int steps_of_last_write();
+
 }  // namespace cad::dxf
 
 #endif

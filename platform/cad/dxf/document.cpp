@@ -5,7 +5,7 @@ namespace cad::dxf {
 
 std::string TableSection::name() const {
     for (const TagView &t : head)
-        if (t.code == 2) return std::string(t.value);
+        if (t.code == 2) return std::string(t.value());
     return {};
 }
 
@@ -23,7 +23,7 @@ public:
             ++pos_;
             if (at_end() || tags_[pos_].code != 2)
                 return fail(line_here(), "section name expected after SECTION");
-            std::string name(tags_[pos_].value);
+            std::string name(tags_[pos_].value());
             int name_line = tags_[pos_].line;
             ++pos_;
             bool *seen = seen_flag(doc, name);
@@ -53,8 +53,8 @@ private:
     int line_here() const { return at_end() ? line_after() : tags_[pos_].line; }
     int line_after() const { return tags_.empty() ? 1 : tags_.back().line + 2; }
     static std::string show(const TagView &t) {
-        std::string v(t.value.substr(0, 40));
-        if (t.value.size() > 40) v += "...";
+        std::string v(t.value().substr(0, 40));
+        if (t.value().size() > 40) v += "...";
         return "group " + std::to_string(t.code) + " \"" + v + "\"";
     }
     bool fail(int line, const std::string &what) {
@@ -97,15 +97,19 @@ private:
         return r;
     }
     static bool is_structure(const TagView &t) {
-        return t.code == 0 && (t.value == "ENDSEC" || t.value == "SECTION" || t.value == "EOF");
+        return t.code == 0 && (t.value() == "ENDSEC" || t.value() == "SECTION" || t.value() == "EOF");
     }
     bool records(std::vector<Record> &out, const std::string &name) {
         if (!at_end() && tags_[pos_].code != 0) return fail(tags_[pos_].line, "group 0 expected, found " + show(tags_[pos_]));
+        // Room for exactly the records there are: an ENTITIES section has millions.
+        std::size_t count = 0;
+        for (std::size_t i = pos_; i < tags_.size() && !is_structure(tags_[i]); ++i) count += tags_[i].code == 0;
+        out.reserve(out.size() + count);
         while (!at_end() && !is_structure(tags_[pos_])) {
             const TagView &t = tags_[pos_];
-            if (t.value == "ENDBLK" || t.value == "ENDTAB" || t.value == "TABLE" || t.value == "BLOCK")
-                return fail(t.line, std::string(t.value) + " outside its section");
-            if (t.value.empty()) return fail(t.line, "group 0 without a type");
+            if (t.value() == "ENDBLK" || t.value() == "ENDTAB" || t.value() == "TABLE" || t.value() == "BLOCK")
+                return fail(t.line, std::string(t.value()) + " outside its section");
+            if (t.value().empty()) return fail(t.line, "group 0 without a type");
             out.push_back(record());
         }
         return end_of_section(name);

@@ -1,10 +1,15 @@
 // The top layer of DXF files: a document of records as the host's drawing
-// (database and header variables), and the drawing written as DXF text.
-// The layout written is AutoCAD 2000's (AC1015) rather than R14's: it is the
-// oldest layout with owners, subclass markers and an OBJECTS section that
-// current readers (ezdxf among them) load and audit without repairs, while
-// R14 files are upgraded on reading; and it holds everything the host keeps
-// of an R14 drawing.  Older and newer ASCII files are read as well.
+// (database and header variables), and the drawing written as DXF text in
+// one of three layouts:
+//   R14 (AC1014)    the host's own: subclass markers, handles, the OBJECTS
+//                   section with the named object dictionary;
+//   R2000 (AC1015)  the same with the owner of every object (group 330) and
+//                   the layouts of model and paper space;
+//   R12 (AC1009)    tables, blocks and entities alone, without subclasses,
+//                   owners or objects; MTEXT and LWPOLYLINE, which R12 does
+//                   not have, go as TEXT lines and POLYLINE with VERTEXes,
+//                   and the later releases' other types are left out.
+// Older and newer ASCII files are read as well.
 #ifndef QX_PLATFORM_CAD_DXF_DRAWING_H
 #define QX_PLATFORM_CAD_DXF_DRAWING_H
 
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "platform/cad/db/database.h"
+#include "platform/cad/dxf/dxf.h"
 #include "platform/cad/dxf/document.h"
 #include "platform/cad/vars/variables.h"
 
@@ -35,7 +41,8 @@ bool document_to_database(const Document &doc, Database &db, std::vector<HeaderV
 void complete_for_saving(Database &db);
 
 // Appends the drawing as ASCII DXF; the database must have been completed.
-void write_database(const Database &db, std::string &out);
+// Returns the number of entities the layout had no place for.
+std::size_t write_database(const Database &db, std::string &out, DxfVersion version);
 
 // Sets the header variables read from a file: every saved variable first
 // back to its value in a new drawing, then those the file gave.

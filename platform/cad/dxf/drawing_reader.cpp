@@ -4,6 +4,7 @@
 #include "platform/cad/dxf/drawing.h"
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 #include "platform/cad/dxf/records.h"
@@ -71,7 +72,7 @@ bool read_header(const Record &tags, Database &db, std::vector<HeaderValue> &hea
         std::size_t end = i + 1;
         while (end < tags.size() && tags[end].code != 9) ++end;
         const TagView *first = tags.first + i + 1, *last = tags.first + end;
-        std::string name(name_tag.value);
+        std::string name(name_tag.value());
         if (name.size() < 2 || name[0] != '$')
             return fail(error, at(name_tag.line) + "bad header variable name \"" + name + "\"");
         std::string bare = upper(name.substr(1));
@@ -79,7 +80,7 @@ bool read_header(const Record &tags, Database &db, std::vector<HeaderValue> &hea
         if (bare == "ACADVER") {
             // The version read is not kept: the drawing is saved in the host's layout.
         } else if (bare == "HANDSEED") {
-            auto seed = first == last || first->code != 5 ? std::nullopt : parse_handle(first->value);
+            auto seed = first == last || first->code != 5 ? std::nullopt : parse_handle(first->value());
             if (!seed) return fail(error, at(name_tag.line) + "$HANDSEED is not a handle");
             db.set_handseed(*seed);
         } else if (info && info->dxf_code != 0 && info->scope == VarScope::Drawing) {
@@ -108,9 +109,9 @@ bool claim_record_handles(const std::vector<Record> &records, Database &db, std:
     for (const Record &r : records)
         for (const TagView &t : r)
             if (t.code == 5) {
-                Handle h = parse_handle(t.value).value_or(0);
+                Handle h = parse_handle(t.value()).value_or(0);
                 if (h != 0 && !db.claim_handle(h))
-                    return fail(error, at(t.line) + "handle " + std::string(t.value) + " is used twice");
+                    return fail(error, at(t.line) + "handle " + std::string(t.value()) + " is used twice");
                 break;
             }
     return true;
@@ -119,7 +120,7 @@ bool claim_record_handles(const std::vector<Record> &records, Database &db, std:
 // The handle a record's group 5 gives (or 105), 0 when it has none.
 Handle record_handle(const Record &r, int code = 5) {
     for (const TagView &t : r)
-        if (t.code == code) return parse_handle(t.value).value_or(0);
+        if (t.code == code) return parse_handle(t.value()).value_or(0);
     return 0;
 }
 
@@ -129,6 +130,11 @@ bool read_tables(const std::vector<TableSection> &tables, Database &db,
                  std::vector<std::pair<std::string, int>> &block_records, std::string *error) {
     for (const TableSection &section : tables) {
         std::string name = upper(section.name());
+        // Entries are written under their table's name, which must not end
+        // the table or its section when the file is read again.
+        for (const char *word : {"TABLE", "ENDTAB", "SECTION", "ENDSEC", "EOF"})
+            if (name == word)
+                return fail(error, at(section.head[0].line) + "a table cannot be named " + name);
         if (db.find_table(name))
             return fail(error, at(section.head[0].line) + "table " + name + " appears twice");
         Handle h = record_handle(section.head);
@@ -158,8 +164,8 @@ bool read_tables(const std::vector<TableSection> &tables, Database &db,
 // large drawing has many.  converted[i] is records[i]'s entity; *failed the
 // index of the first record that could not be converted (records.size() when
 // none), with its message in *failure.
-void convert_records(const std::vector<Record> &records, std::vector<Entity> &converted, std::size_t *failed,
-                     std::string *failure) {
+void convert_records(const std::vector<Record> &records, std::vector<std::unique_ptr<Entity>> &converted,
+                     std::size_t *failed, std::string *failure) {
     converted.resize(records.size());
     *failed = records.size();
     std::size_t workers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
@@ -169,7 +175,7 @@ void convert_records(const std::vector<Record> &records, std::vector<Entity> &co
     auto work = [&](std::size_t w) {
         std::size_t end = std::min(records.size(), (w + 1) * per);
         for (std::size_t i = w * per; i < end; ++i)
-            if (!record_to_entity(records[i], converted[i], &messages[w])) {
+            if (!record_to_entity(records[i], *(converted[i] = std::make_unique<Entity>()), &messages[w])) {
                 first_failure[w] = i;
                 return;
             }
@@ -189,7 +195,7 @@ bool read_entities(const std::vector<Record> &records, Block *block, Database &d
     EntityId owner = 0;
     std::string owner_type;
     constexpr std::size_t kParallelFrom = 4096;
-    std::vector<Entity> converted;
+    std::vector<std::unique_ptr<Entity>> converted;
     std::size_t failed = records.size();
     std::string failure;
     bool parallel = records.size() >= kParallelFrom;
@@ -197,13 +203,14 @@ bool read_entities(const std::vector<Record> &records, Block *block, Database &d
     db.reserve_entities(records.size(), block);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Record &record = records[i];
-        Entity e;
+        std::unique_ptr<Entity> made;
         if (parallel) {
             if (i == failed) return fail(error, failure);
-            e = std::move(converted[i]);
-        } else if (!record_to_entity(record, e, error)) {
+            made = std::move(converted[i]);
+        } else if (!record_to_entity(record, *(made = std::make_unique<Entity>()), error)) {
             return false;
         }
+        Entity &e = *made;
         const std::string type = e.type;
         EntityId mine = 0;
         if (type == "ATTRIB" || type == "VERTEX" || type == "SEQEND") {
@@ -217,7 +224,8 @@ bool read_entities(const std::vector<Record> &records, Block *block, Database &d
             return fail(error, at(record[0].line) + owner_type + " not ended by SEQEND");
         }
         Handle h = e.handle;
-        Entity *added = db.add_entity(std::move(e), block, mine);
+        Entity *added = db.add_entity(std::move(made), block, mine);
+        if (!added && h == 0) return fail(error, at(record[0].line) + "no handle is left for this " + type);
         if (!added) return fail(error, at(record[0].line) + "handle " + handle_text(h) + " is used twice");
         if (type == "SEQEND") {
             owner = 0;
@@ -236,11 +244,16 @@ bool read_blocks(const std::vector<BlockSection> &blocks, Database &db, std::str
     for (const BlockSection &section : blocks) {
         Block b;
         bool have_handle = false, have_owner = false, have_layer = false, have_name = false, have_flags = false;
+        bool have_marker = false;  // the owner stands before the subclass markers
         std::vector<const TagView *> rest;
         for (std::size_t i = 1; i < section.begin.size(); ++i) {
             const TagView &t = section.begin[i];
-            if (t.code == 5 && !have_handle) { b.handle = parse_handle(t.value).value_or(0); have_handle = true; }
-            else if (t.code == 330 && !have_owner) { b.record_handle = parse_handle(t.value).value_or(0); have_owner = true; }
+            have_marker = have_marker || t.code == 100;
+            if (t.code == 5 && !have_handle) { b.handle = parse_handle(t.value()).value_or(0); have_handle = true; }
+            else if (t.code == 330 && !have_owner && !have_marker) {
+                b.record_handle = parse_handle(t.value()).value_or(0);
+                have_owner = true;
+            }
             else if (t.code == 8 && !have_layer) { b.layer = t.text(); have_layer = true; }
             else if (t.code == 2 && !have_name) { b.name = t.text(); have_name = true; }
             else if (t.code == 70 && !have_flags) { b.flags = static_cast<int>(t.integer()); have_flags = true; }
@@ -279,11 +292,6 @@ bool document_to_database(const Document &doc, Database &db, std::vector<HeaderV
     }
     std::vector<std::pair<std::string, int>> block_records;
     if (!read_tables(doc.tables, db, block_records, error)) return false;
-    // Tables every drawing has, when a file leaves them out.
-    for (const char *name : {"LTYPE", "LAYER", "STYLE", "APPID"}) db.table(name);
-    Table &layers = db.table("LAYER");
-    if (!layers.find("0"))
-        db.put_record(layers, {"0", 0, {Group::whole(70, 0), Group::whole(62, 7), Group::str(6, "CONTINUOUS")}});
     if (!read_blocks(doc.blocks, db, error)) return false;
     if (Table *records = db.find_table("BLOCK_RECORD"))
         for (const auto &[name, line] : block_records) {
@@ -304,6 +312,9 @@ bool document_to_database(const Document &doc, Database &db, std::vector<HeaderV
         for (const TagView &t : tags) tags_to_groups(&t, &t + 1, false, groups);
         db.section_extras.emplace_back(name, std::move(groups));
     }
+    // The tables and records every drawing has, when the file leaves them
+    // out; made last, so that their handles are none the file gives.
+    db.add_missing_defaults();
     return true;
 }
 

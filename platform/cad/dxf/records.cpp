@@ -19,9 +19,23 @@ const Tag &tag_at(const Tag *p) { return *p; }
 const TagView &tag_at(const TagView *p) { return *p; }
 const TagView &tag_at(const TagView *const *p) { return **p; }
 
+// The number of groups tags make: a point takes its Y and Z along.
+template <typename It>
+std::size_t groups_in(It begin, It end) {
+    std::size_t n = 0;
+    for (It it = begin; it != end; ++it, ++n) {
+        const auto *t = &tag_at(it);
+        if (value_kind(t->code) != ValueKind::Point || end - it < 2 || tag_at(it + 1).code != t->code + 10) continue;
+        ++it;
+        if (end - it >= 2 && tag_at(it + 1).code == t->code + 20) ++it;
+    }
+    return n;
+}
+
 template <typename It>
 void convert(It begin, It end, bool flat_points, std::vector<Group> &out) {
-    out.reserve(out.size() + static_cast<std::size_t>(end - begin));
+    // Exactly the room the groups take: a drawing holds millions of them.
+    out.reserve(out.size() + groups_in(begin, end));
     for (It it = begin; it != end; ++it) {
         const auto *t = &tag_at(it);
         auto nth = [&](std::ptrdiff_t k) { return end - it > k ? &tag_at(it + k) : nullptr; };
@@ -29,6 +43,7 @@ void convert(It begin, It end, bool flat_points, std::vector<Group> &out) {
         g.code = t->code;
         switch (value_kind(t->code)) {
         case ValueKind::Point: {
+            // A point is complete at its Y when no Z follows (a flat point).
             const auto *y = nth(1);
             if (y && y->code != t->code + 10) y = nullptr;
             const auto *z = y ? nth(2) : nullptr;
@@ -38,18 +53,20 @@ void convert(It begin, It end, bool flat_points, std::vector<Group> &out) {
                 g.real[1] = y->real();
                 g.real[2] = z->real();
                 it += 2;
-            } else if (y && flat_points && t->code == 10) {
+            } else if (y) {
                 g.real[1] = y->real();
+                g.flat = !(flat_points && t->code == 10);
                 it += 1;
-            }  // else X alone; Y follows as its own group
+            }  // else X alone
             break;
         }
         case ValueKind::Real: g.real[0] = t->real(); break;
         case ValueKind::Short:
         case ValueKind::Long: g.integer = static_cast<long>(t->integer()); break;
         default:
-            if (t->value.find('^') == std::string_view::npos) g.text.assign(t->value.data(), t->value.size());
-            else g.text = caret_decode(t->value);
+            std::string_view v = value_of(*t);
+            if (v.find('^') == std::string_view::npos) g.text.assign(v.data(), v.size());
+            else g.text = caret_decode(v);
             break;
         }
     }
@@ -91,7 +108,7 @@ void groups_to_tags(const std::vector<Group> &groups, bool flat_points, Tags &ou
         out.push_back(real_tag(g.code, g.real[0]));
         if (i + 1 < groups.size() && groups[i + 1].code == g.code + 10) continue;  // kept apart
         out.push_back(real_tag(g.code + 10, g.real[1]));
-        if (!(flat_points && g.code == 10)) out.push_back(real_tag(g.code + 20, g.real[2]));
+        if (!g.flat && !(flat_points && g.code == 10)) out.push_back(real_tag(g.code + 20, g.real[2]));
     }
 }
 
@@ -168,21 +185,50 @@ struct BraceTracker {
     template <typename T>
     bool step(const T &t) {
         if (t.code == 102) {
-            inside = !t.value.empty() && t.value[0] == '{';
+            std::string_view v = value_of(t);
+            inside = !v.empty() && v[0] == '{';
             return true;
         }
         return inside;
     }
 };
 
+// The end of an application group.  A reader closes a group a file left
+// open where the record's own groups begin again, at the next subclass
+// marker or the end of the record, so that they are not taken for the
+// group's and every later save writes the record the same.
+const TagView kGroupEnd = TagView::of("}", 0, 102);
+
+// What a reader keeps of a record's tags, with the groups a file left open
+// closed.  step is called for every tag in order, end once at the end.
+struct ClosingBraces {
+    BraceTracker braces;
+    std::vector<const TagView *> &kept;
+    // True when the tag belongs to an application group (it is kept then).
+    bool step(const TagView &t) {
+        if (braces.inside && t.code == 100) {
+            kept.push_back(&kGroupEnd);
+            braces.inside = false;
+        }
+        if (!braces.step(t)) return false;
+        kept.push_back(&t);
+        return true;
+    }
+    void end() {
+        if (braces.inside) kept.push_back(&kGroupEnd);
+    }
+};
+
 // Angles: the file gives them in degrees, the database (as ads_entget
-// hands them out) in radians.  MTEXT's rotation is in radians in the file
-// too, and the types the host does not model keep their groups as read.
+// hands them out) in radians.  MTEXT's rotation is degrees in the files
+// AutoCAD writes, and ezdxf and dxflib read it so, although Autodesk's DXF
+// reference calls it radians; a vertex's 50 is the tangent of a fitted
+// polyline.  The types the host does not model keep their groups as read.
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 std::array<int, 2> angle_codes(std::string_view type) {
     if (type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "ARC") return {50, 51};
-    if (type == "INSERT" || type == "POINT") return {50, 0};
+    if (type == "INSERT" || type == "POINT" || type == "MTEXT" || type == "VERTEX") return {50, 0};
     return {0, 0};
 }
 
@@ -191,9 +237,10 @@ void angles_to_radians(std::vector<Group> &groups, std::array<int, 2> codes) {
         if (g.code != 0 && (g.code == codes[0] || g.code == codes[1])) g.real[0] *= kRadiansPerDegree;
 }
 
-// Degrees written so that reading them back gives the same radians: the
-// shortest of a few spellings that does (a file's own degrees always come
-// back as the file had them).
+// Degrees written so that reading them back gives the same radians where
+// a number of degrees does: the shortest of a few spellings (a file's own
+// degrees always come back as the file had them).  About one radian value
+// in ten has no such number; it comes back within a unit of its last place.
 std::string degrees_text(double radians) {
     double degrees = radians / kRadiansPerDegree;
     char buf[40];
@@ -225,32 +272,31 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
         if (error) *error = "line " + std::to_string(record.empty() ? 0 : record[0].line) + ": entity expected";
         return false;
     }
-    e.type = record[0].value;
+    e.type = record[0].value();
     e.handle = 0;
     e.layer = "0";
     e.groups.clear();
     const Layout *layout = layout_of(e.type);
-    bool have_handle = false, have_layer = false, have_owner = false;
+    // The owner (330) stands before the subclass markers; a 330 after them
+    // is one of the record's own groups.
+    bool have_handle = false, have_layer = false, have_owner = false, have_marker = false;
     bool mtext = e.type == "MTEXT";
     std::size_t mtext_at = std::string::npos;  // place of the joined contents
     std::string joined;
-    TagView contents;
+    TagView contents = TagView::of({}, 0, 1);
     // Scratch space kept from record to record (a drawing has many of them),
     // one for every thread that converts records.
     static thread_local std::vector<const TagView *> kept;
     kept.clear();
-    BraceTracker braces;
+    ClosingBraces braces{{}, kept};
     for (std::size_t i = 1; i < record.size(); ++i) {
         const TagView &t = record[i];
-        if (braces.step(t)) {
-            kept.push_back(&t);
-            continue;
-        }
+        if (braces.step(t)) continue;
         if (t.code == 5 && !have_handle) {
-            auto h = parse_handle(t.value);
+            auto h = parse_handle(t.value());
             if (!h) {
                 if (error)
-                    *error = "line " + std::to_string(t.line) + ": bad handle \"" + std::string(t.value) + "\" of " + e.type;
+                    *error = "line " + std::to_string(t.line) + ": bad handle \"" + std::string(t.value()) + "\" of " + e.type;
                 return false;
             }
             e.handle = *h;
@@ -263,27 +309,65 @@ bool record_to_entity(const Record &record, Entity &e, std::string *error) {
             continue;
         }
         if (layout) {
-            if (t.code == 100) continue;
-            if (t.code == 330 && !have_owner) { have_owner = true; continue; }
+            if (t.code == 100) { have_marker = true; continue; }
+            if (t.code == 330 && !have_owner && !have_marker) { have_owner = true; continue; }
             if (mtext && (t.code == 3 || t.code == 1)) {
                 if (mtext_at == std::string::npos) {
                     mtext_at = kept.size();
-                    contents = TagView{1, t.line, {}, {}};
+                    contents = TagView::of({}, t.line, 1);
                     kept.push_back(&contents);
                 }
-                joined += t.value;
+                joined += t.value();
                 continue;
             }
         }
         kept.push_back(&t);
     }
-    contents.value = joined;
+    braces.end();
+    if (joined.size() > TagView::max_size) {
+        if (error) *error = "line " + std::to_string(record[0].line) + ": the text of this MTEXT is too long";
+        return false;
+    }
+    contents.data = joined.data();
+    contents.size = joined.size();
     tags_to_groups(kept.data(), kept.data() + kept.size(), e.type == "LWPOLYLINE", e.groups);
     if (layout) angles_to_radians(e.groups, angle_codes(e.type));
     return true;
 }
 
-void entity_to_record(const Entity &e, Handle owner, Tags &out) {
+namespace {
+
+// Takes out of a record what the layout written has no place for: before
+// R2000 the owner (a 330 ahead of the AcDbEntity marker); in R12 also the
+// subclass markers, the application groups and the references to objects.
+void fit_to_version(Tags &record, std::size_t from, DxfVersion version) {
+    if (version == DxfVersion::R2000) return;
+    std::size_t kept = from;
+    BraceTracker braces;
+    bool before_entity_marker = true;
+    for (std::size_t i = from; i < record.size(); ++i) {
+        Tag &t = record[i];
+        bool in_group = braces.step(t);
+        if (t.is(100, "AcDbEntity")) before_entity_marker = false;
+        bool drop = !in_group && t.code == 330 && before_entity_marker;
+        if (version == DxfVersion::R12)
+            drop = drop || in_group || t.code == 100 || (t.code >= 330 && t.code <= 369);
+        if (drop) continue;
+        if (kept != i) record[kept] = std::move(t);
+        ++kept;
+    }
+    record.resize(kept);
+}
+
+}  // namespace
+
+void entity_to_record(const Entity &e, Handle owner, Tags &out, DxfVersion version) {
+    std::size_t start = out.size();
+    write_entity_record(e, owner, out);
+    fit_to_version(out, start, version);
+}
+
+void write_entity_record(const Entity &e, Handle owner, Tags &out) {
     out.emplace_back(0, e.type);
     out.emplace_back(5, handle_text(e.handle));
     const Layout *layout = layout_of(e.type);
@@ -381,24 +465,25 @@ const char *table_record_marker(std::string_view table) {
 bool record_to_table_record(const Record &record, std::string_view table, TableRecord &r, std::string *error) {
     const int handle_code = table == "DIMSTYLE" ? 105 : 5;
     r = TableRecord();
-    bool have_name = false, have_handle = false, have_owner = false;
+    bool have_name = false, have_handle = false, have_owner = false, have_marker = false;
     std::vector<const TagView *> kept;
-    BraceTracker braces;
+    ClosingBraces braces{{}, kept};
     for (std::size_t i = 1; i < record.size(); ++i) {
         const TagView &t = record[i];
-        if (braces.step(t)) { kept.push_back(&t); continue; }
+        if (braces.step(t)) continue;
         if (t.code == handle_code && !have_handle) {
-            r.handle = parse_handle(t.value).value_or(0);
+            r.handle = parse_handle(t.value()).value_or(0);
             have_handle = true;
             continue;
         }
         if (t.code == 2 && !have_name) { r.name = t.text(); have_name = true; continue; }
-        if (t.code == 330 && !have_owner) { have_owner = true; continue; }
-        if (t.code == 100) continue;
+        if (t.code == 330 && !have_owner && !have_marker) { have_owner = true; continue; }
+        if (t.code == 100) { have_marker = true; continue; }
         kept.push_back(&t);
     }
+    braces.end();
     if (!have_name) {
-        if (error) *error = "line " + std::to_string(record[0].line) + ": " + std::string(record[0].value) + " entry without a name (group 2)";
+        if (error) *error = "line " + std::to_string(record[0].line) + ": " + std::string(record[0].value()) + " entry without a name (group 2)";
         return false;
     }
     tags_to_groups(kept.data(), kept.data() + kept.size(), false, r.groups);
@@ -406,7 +491,31 @@ bool record_to_table_record(const Record &record, std::string_view table, TableR
     return true;
 }
 
-void table_record_to_record(const TableRecord &r, std::string_view table, Handle owner, Tags &out) {
+void table_record_to_record(const TableRecord &r, std::string_view table, Handle owner, Tags &out,
+                            DxfVersion version) {
+    std::size_t start = out.size();
+    write_table_record(r, table, owner, out);
+    if (version != DxfVersion::R2000) {
+        // The owner stands right after the handle and the application groups.
+        std::size_t i = start + 2;
+        BraceTracker braces;
+        while (i < out.size() && braces.step(out[i])) ++i;
+        if (i < out.size() && out[i].code == 330) out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+        // Layouts are R2000's.
+        if (table == "BLOCK_RECORD") {
+            std::size_t kept = start;
+            for (std::size_t k = start; k < out.size(); ++k) {
+                if (out[k].code == 340) continue;
+                if (kept != k) out[kept] = std::move(out[k]);
+                ++kept;
+            }
+            out.resize(kept);
+        }
+    }
+    fit_to_version(out, start, version);
+}
+
+void write_table_record(const TableRecord &r, std::string_view table, Handle owner, Tags &out) {
     out.emplace_back(0, std::string(table));
     out.emplace_back(table == "DIMSTYLE" ? 105 : 5, handle_text(r.handle));
     Tags body;

@@ -97,10 +97,11 @@ void complete_for_saving(Database &db) {
     // the layouts an AC1015 file has.
     Handle root = named_object_dictionary(db);
     std::optional<ObjectRecord> root_record = find_object(db, root);
+    if (!root_record) return;  // a root without a handle, or no handle left for one
     bool has_layouts = false;
     for (const DictionaryEntry &e : dictionary_entries(*root_record))
         has_layouts = has_layouts || upper(e.name) == "ACAD_LAYOUT";
-    if (!has_layouts) {
+    if (!has_layouts && db.handles_left() >= 3) {  // (no handles left: no layouts)
         Handle layouts = db.new_handle();
         Handle model_layout = db.new_handle(), paper_layout = db.new_handle();
         Builder b;

@@ -75,6 +75,11 @@ struct KindTable {
     TagKind operator()(int code) const { return code >= 0 && code < 1072 ? kinds[code] : TagKind::Invalid; }
 };
 
+void set_value(TagView &t, std::string_view v) {
+    t.data = v.data();
+    t.size = v.size();
+}
+
 std::string quoted(std::string_view s) {
     if (s.size() > 40) return "\"" + std::string(s.substr(0, 40)) + "...\"";
     return "\"" + std::string(s) + "\"";
@@ -133,39 +138,44 @@ RangeEnd read_range(std::string_view text, int line_before, bool at_end_of_file,
             return fail(code_at, "invalid group code " + std::to_string(code));
         if (!next_line(value_line))
             return fail(code_at, "group code " + std::to_string(code) + " has no value (end of file)");
-        TagView tag{code, code_at, value_line, {}};
+        if (value_line.size() > TagView::max_size)
+            return fail(line, "a value longer than " + std::to_string(TagView::max_size) + " bytes");
+        if (line > TagView::max_line) return fail(line, "too many lines");
+        TagView tag = TagView::of(value_line, code_at, code);
+        double real;
+        long long whole;
         switch (kind) {
         case TagKind::Real:
-            if (!parse_real(value_line, tag.number)) return bad_number(line, value_line, code);
-            tag.value = trim_fast(value_line);
+            if (!parse_real(value_line, real)) return bad_number(line, value_line, code);
+            set_value(tag, trim_fast(value_line));
             break;
         case TagKind::Int16:
             if (!parse_integer(value_line, std::numeric_limits<std::int16_t>::min(),
-                               std::numeric_limits<std::int16_t>::max(), tag.whole))
+                               std::numeric_limits<std::int16_t>::max(), whole))
                 return bad_number(line, value_line, code);
-            tag.value = trim_fast(value_line);
+            set_value(tag, trim_fast(value_line));
             break;
         case TagKind::Int32:
             // Flags of 32 bits are written both signed and unsigned.
             if (!parse_integer(value_line, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::uint32_t>::max(), tag.whole))
+                               std::numeric_limits<std::uint32_t>::max(), whole))
                 return bad_number(line, value_line, code);
-            tag.value = trim_fast(value_line);
+            set_value(tag, trim_fast(value_line));
             break;
         case TagKind::Int64:
             if (!parse_integer(value_line, std::numeric_limits<long long>::min(),
-                               std::numeric_limits<long long>::max(), tag.whole))
+                               std::numeric_limits<long long>::max(), whole))
                 return bad_number(line, value_line, code);
-            tag.value = trim_fast(value_line);
+            set_value(tag, trim_fast(value_line));
             break;
         case TagKind::Handle:
-            tag.value = trim_fast(value_line);
-            if (!is_hex(tag.value, 16))
+            set_value(tag, trim_fast(value_line));
+            if (!is_hex(tag.value(), 16))
                 return fail(line, "bad handle " + quoted(value_line) + " for group code " + std::to_string(code));
             break;
         case TagKind::Binary:
-            tag.value = trim_fast(value_line);
-            if (!tag.value.empty() && !is_hex(tag.value, 254))
+            set_value(tag, trim_fast(value_line));
+            if (tag.size != 0 && !is_hex(tag.value(), 254))
                 return fail(line, "bad binary data for group code " + std::to_string(code));
             break;
         case TagKind::String: case TagKind::Invalid: break;

@@ -41,23 +41,37 @@ struct Tag {
     std::string text() const { return text_value(value); }
 };
 
-// A tag read from a file: a view into the file's text, with the number it
-// holds when its code is numeric (converted once, when it was checked).
-// Trivial, so that room for millions of them is made without touching it.
+// A tag read from a file: a view into the file's text.  A numeric value was
+// checked when it was read and is converted again when asked for; the
+// value's length, the group code and the line share one word, so that a tag
+// takes two: a file has millions of them.  Trivial, so that room for them
+// is made without touching it.
 struct TagView {
-    int code;
-    int line;  // line of the group code
-    std::string_view value;
-    union {
-        double number;   // Real codes
-        long long whole; // integer codes
-    };
+    static constexpr std::size_t max_size = (std::size_t(1) << 24) - 1;  // of a value, in bytes
+    static constexpr int max_line = (1 << 29) - 1;
 
-    bool is(int c, std::string_view v) const { return code == c && value == v; }
-    double real() const { return number; }
-    long long integer() const { return whole; }
-    std::string text() const { return text_value(value); }
+    const char *data;
+    std::uint64_t size : 24;
+    std::uint64_t code : 11;  // 0..1071: what a file may hold
+    std::uint64_t line : 29;  // line of the group code
+
+    // (value, line and code within the limits above)
+    static TagView of(std::string_view value, int line, int code) {
+        TagView t;
+        t.data = value.data();
+        t.size = value.size();
+        t.code = static_cast<std::uint64_t>(code);
+        t.line = static_cast<std::uint64_t>(line);
+        return t;
+    }
+    std::string_view value() const { return {data, static_cast<std::size_t>(size)}; }
+    bool is(int c, std::string_view v) const { return static_cast<int>(code) == c && value() == v; }
+    double real() const { return real_value(value()); }
+    long long integer() const { return integer_value(value()); }
+    std::string text() const { return text_value(value()); }
 };
+inline std::string_view value_of(const TagView &t) { return t.value(); }
+inline std::string_view value_of(const Tag &t) { return t.value; }
 // An allocator that leaves new elements uninitialised: the reader sizes its
 // vector of tags first and fills it from several threads.
 template <typename T>

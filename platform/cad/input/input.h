@@ -135,10 +135,16 @@ private:
 };
 
 // A script file, UTF-8, one event per line (syntax at the head of
-// script_source.cpp).  The whole file is read and parsed when it is opened,
-// so a malformed line is reported before anything runs.
+// script_source.cpp).  The whole file is read and checked when it is
+// opened, so a malformed line is reported before anything runs; its events
+// are made as they are delivered, so that a script costs little more than
+// its own text (a "::keys" line is one key at a time).
 class ScriptSource : public InputSource {
 public:
+    // The longest line a script may have, in bytes; a longer one is refused
+    // with its line number as soon as it is met.
+    static constexpr std::size_t max_line_bytes = 65536;
+
     // Nothing, with *error set to "file:line: what", when the file cannot be
     // read or a line is malformed.
     static std::unique_ptr<ScriptSource> open(const std::string &path, std::string *error);
@@ -148,14 +154,28 @@ public:
                                                    std::string *error);
     std::optional<InputEvent> next(ReadMode mode, std::string *error) override;
     std::string location() const override;
-    std::size_t remaining() const { return events_.size() - pos_; }
+    // The events not yet delivered.
+    std::size_t remaining() const { return remaining_; }
 
 private:
     ScriptSource() = default;
+    // A line that gives events: where it lies in text_, its number, and
+    // how many events it gives.
+    struct Line {
+        std::size_t begin;
+        std::uint32_t size;
+        std::uint32_t events;
+        int number;
+    };
     std::string name_;
-    int last_line_ = 0;  // the number of the file's last line
-    std::vector<InputEvent> events_;
-    std::size_t pos_ = 0;
+    std::string text_;
+    std::vector<Line> lines_;
+    int last_line_ = 0;           // the number of the file's last line
+    std::size_t next_line_ = 0;   // the next line of lines_ to deliver
+    std::string keys_;            // the keys of the "::keys" line being delivered
+    std::size_t keys_pos_ = 0;
+    int delivered_line_ = 0;      // the line of the last event delivered (0: none yet)
+    std::size_t remaining_ = 0;
 };
 
 // Parses one script line (UTF-8, no line end) into its events: one, or one
@@ -275,6 +295,9 @@ std::string displayed_text(std::string_view cp1256);
 // the column the output ends in, where the line editor starts.
 void show_transcript(std::string_view cp1256);
 int shown_column();
+// The terminal wrote the line the output ends in anew, as these transcript
+// bytes (the command prompt naming another keyboard layout).
+void replace_shown_line(std::string_view cp1256);
 
 // The signals that end the host (the terminal hung up, SIGTERM, SIGINT
 // while no prompt reads keys): the handler only notes the signal, and

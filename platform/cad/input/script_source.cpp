@@ -41,7 +41,8 @@
 //
 // Words of a marker line are separated by single spaces; trailing blanks of
 // a marker line without free text are ignored.  Any other line beginning
-// with "::" is an error, reported as "file:line: what is wrong".
+// with "::" is an error, reported as "file:line: what is wrong", and so is a
+// line longer than ScriptSource::max_line_bytes (64 KiB).
 #include "platform/cad/input/input.h"
 
 #include <cctype>
@@ -315,24 +316,37 @@ std::unique_ptr<ScriptSource> ScriptSource::from_text(std::string_view text,
     script->name_ = name;
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
+    script->text_ = std::string(text);
+    const std::string &all = script->text_;
     int number = 0;
-    while (!text.empty()) {
-        std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    std::size_t at = 0;
+    while (at < all.size()) {
+        std::size_t nl = all.find('\n', at);
+        std::size_t end = nl == std::string::npos ? all.size() : nl;
         ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        std::size_t size = end - at;
+        if (size > 0 && all[end - 1] == '\r')
+            --size;
+        if (size > max_line_bytes) {
+            *error = name + ":" + std::to_string(number) + ": the line is longer than " +
+                     std::to_string(max_line_bytes) + " bytes";
+            return nullptr;
+        }
+        // Checked now, made again when delivered.
         std::string what;
-        std::vector<InputEvent> events = parse_script_line(line, &what);
+        std::optional<InputEvent> event = parse_event(std::string_view(all).substr(at, size), &what);
         if (!what.empty()) {
             *error = name + ":" + std::to_string(number) + ": " + what;
             return nullptr;
         }
-        for (InputEvent &event : events) {
-            event.origin = name + ":" + std::to_string(number);
-            script->events_.push_back(std::move(event));
+        if (event) {
+            std::uint32_t events = event->kind == EventKind::Key && !event->value.empty()
+                                       ? static_cast<std::uint32_t>(event->value.size())
+                                       : 1;
+            script->lines_.push_back({at, static_cast<std::uint32_t>(size), events, number});
+            script->remaining_ += events;
         }
+        at = nl == std::string::npos ? all.size() : nl + 1;
     }
     script->last_line_ = number;
     return script;
@@ -350,16 +364,35 @@ std::unique_ptr<ScriptSource> ScriptSource::open(const std::string &path, std::s
 
 std::optional<InputEvent> ScriptSource::next(ReadMode, std::string *)
 {
-    if (pos_ >= events_.size())
-        return std::nullopt;
-    return events_[pos_++];
+    std::optional<InputEvent> event;
+    if (keys_pos_ < keys_.size()) {
+        event = InputEvent::key(static_cast<unsigned char>(keys_[keys_pos_++]));
+    } else {
+        if (next_line_ >= lines_.size())
+            return std::nullopt;
+        const Line &line = lines_[next_line_++];
+        std::string unused;
+        event = parse_event(std::string_view(text_).substr(line.begin, line.size), &unused);
+        delivered_line_ = line.number;
+        if (event->kind == EventKind::Key && !event->value.empty()) {
+            keys_ = std::move(event->value);
+            keys_pos_ = 1;
+            event = InputEvent::key(static_cast<unsigned char>(keys_[0]));
+        } else {
+            keys_.clear();
+            keys_pos_ = 0;
+        }
+    }
+    --remaining_;
+    event->origin = name_ + ":" + std::to_string(delivered_line_);
+    return event;
 }
 
 std::string ScriptSource::location() const
 {
-    if (pos_ == 0)  // nothing delivered yet: a script of comments only
+    if (delivered_line_ == 0)  // nothing delivered yet: a script of comments only
         return name_ + ":" + std::to_string(last_line_ > 0 ? last_line_ : 1);
-    return events_[pos_ - 1].origin;
+    return name_ + ":" + std::to_string(delivered_line_);
 }
 
 }  // namespace cad

@@ -426,6 +426,7 @@ struct TerminalSource::Impl {
             last.erase(0, last.find("] ") + 2);
         const std::string shown = displayed_text(layout_tag() + last);
         show(editor.wipe() + "\r\x1b[K" + shown);
+        replace_shown_line(layout_tag() + last);
         show(editor.restart(text_columns(shown)));
     }
 

@@ -266,7 +266,7 @@ extern "C" int ads_invoke(const struct resbuf *args, struct resbuf **result)
         *result = to_chain({value}).release();
         return RTNORM;
     } catch (const Error &e) {
-        report_error(e.message);
+        report_error(e.message, e.handled);
         return RTERROR;
     } catch (const std::bad_alloc &) {
         report_error(kNoMemory);

@@ -1,5 +1,5 @@
 // Built-ins over the drawing: entity data (entget, entmod, entmake,
-// entdel, entlast, entnext, entupd), picking (entsel, nentselp), selection
+// entdel, entlast, entnext, entupd), picking (entsel, nentsel, nentselp), selection
 // sets and the symbol tables.  Entity data travels as lists of
 // (code . value) pairs; every list the host hands out is released here.
 #include <cstring>
@@ -118,10 +118,49 @@ Ref b_entsel(const Args &a)
     return from_vector({make_ename(ent), point_value(pt, 3)});
 }
 
-// (nentselp [prompt] [point]): (ename point) for an entity of the drawing;
-// for one nested in a block reference also its model-to-world matrix (four
-// rows of four) and the names of the references that hold it, innermost
-// first.
+// What nentsel and nentselp give: (ename point), and for an entity nested
+// in a block reference also its model-to-world matrix (rows, as each
+// function writes it) and the names of the references that hold it,
+// innermost first.
+Ref nested_pick(int rc, const ads_name ent, const ads_point picked, const Ref &matrix, const resbuf *refs)
+{
+    if (rc == RTCAN)
+        fail(kCancelled);
+    if (rc != RTNORM)
+        return nullptr;
+    Args result = {make_ename(ent), point_value(picked, 3)};
+    if (refs) {
+        result.push_back(matrix);
+        Args names;
+        for (const resbuf *rb = refs; rb; rb = rb->rbnext)
+            if (rb->restype == RTENAME)
+                names.push_back(make_ename(rb->resval.rlname));
+        result.push_back(from_vector(names));
+    }
+    return from_vector(result);
+}
+
+// (nentsel [prompt]): the matrix as four points, the X, Y and Z axes and
+// the origin.
+Ref b_nentsel(const Args &a)
+{
+    need_args(a, 0, 1);
+    std::string prompt;
+    if (!a.empty() && a[0])
+        prompt = as_string(a[0]);
+    ads_name ent = {0, 0};
+    ads_point pt = {0, 0, 0};
+    ads_point xform[4] = {};
+    resbuf *refs = nullptr;
+    int rc = ads_nentsel(a.empty() || !a[0] ? nullptr : prompt.c_str(), ent, pt, xform, &refs);
+    ListOwner refs_owner(refs);
+    Args rows;
+    for (const ads_point &row : xform)
+        rows.push_back(point_value(row, 3));
+    return nested_pick(rc, ent, pt, from_vector(rows), refs);
+}
+
+// (nentselp [prompt] [point]): the matrix as four rows of four.
 Ref b_nentselp(const Args &a)
 {
     need_args(a, 0, 2);
@@ -146,27 +185,14 @@ Ref b_nentselp(const Args &a)
     int rc = ads_nentselp(has_prompt ? prompt.c_str() : nullptr, ent, picked, pickflag, xform,
                           &refs);
     ListOwner refs_owner(refs);
-    if (rc == RTCAN)
-        fail(kCancelled);
-    if (rc != RTNORM)
-        return nullptr;
-    Args result = {make_ename(ent), point_value(picked, 3)};
-    if (refs) {
-        Args rows;
-        for (int r = 0; r < 4; ++r) {
-            Args row;
-            for (int c = 0; c < 4; ++c)
-                row.push_back(make_real(xform[r][c]));
-            rows.push_back(from_vector(row));
-        }
-        result.push_back(from_vector(rows));
-        Args names;
-        for (const resbuf *rb = refs; rb; rb = rb->rbnext)
-            if (rb->restype == RTENAME)
-                names.push_back(make_ename(rb->resval.rlname));
-        result.push_back(from_vector(names));
+    Args rows;
+    for (int r = 0; r < 4; ++r) {
+        Args row;
+        for (int c = 0; c < 4; ++c)
+            row.push_back(make_real(xform[r][c]));
+        rows.push_back(from_vector(row));
     }
-    return from_vector(result);
+    return nested_pick(rc, ent, picked, from_vector(rows), refs);
 }
 
 // (ssget [mode] [pt1 [pt2]] [filter]).  The polygon and fence modes take
@@ -278,7 +304,7 @@ const Builtin builtins[] = {
     {"ENTMAKE", b_entmake, nullptr},     {"ENTDEL", b_entdel, nullptr},
     {"ENTUPD", b_entupd, nullptr},       {"ENTLAST", b_entlast, nullptr},
     {"ENTNEXT", b_entnext, nullptr},     {"ENTSEL", b_entsel, nullptr},
-    {"NENTSELP", b_nentselp, nullptr},   {"SSGET", b_ssget, nullptr},
+    {"NENTSEL", b_nentsel, nullptr},     {"NENTSELP", b_nentselp, nullptr},   {"SSGET", b_ssget, nullptr},
     {"SSLENGTH", b_sslength, nullptr},   {"SSNAME", b_ssname, nullptr},
     {"SSADD", b_ssadd, nullptr},         {"SSDEL", b_ssdel, nullptr},
     {"SSMEMB", b_ssmemb, nullptr},       {"TBLSEARCH", b_tblsearch, nullptr},

@@ -32,7 +32,7 @@ struct DialogState {
     std::vector<ads_hdlg> open;                  // current last
     std::vector<ads_hdlg> running;               // inside start_dialog
     std::map<ads_hdlg, DialogActions> actions;
-    std::optional<std::string> error;            // raised by an action, not yet reported
+    std::optional<Error> error;                  // raised by an action, not yet reported
 };
 
 DialogState &dialogs()
@@ -77,7 +77,7 @@ void run_expression(ads_callback_packet *p)
     try {
         eval_text(expression);
     } catch (const Error &e) {
-        s.error = e.message;
+        s.error = e;
         ads_term_dialog();
     }
 }
@@ -139,8 +139,8 @@ Ref b_start_dialog(const Args &a)
     forget(d);
     // An action's error goes on up: through the action of an outer dialog,
     // which ends that dialog in turn, to the program.
-    if (std::optional<std::string> error = std::exchange(dialogs().error, std::nullopt))
-        fail(*error);
+    if (std::optional<Error> error = std::exchange(dialogs().error, std::nullopt))
+        throw *error;
     if (rc == RTCAN)
         fail(kCancelled);
     return make_int(status);

@@ -275,6 +275,7 @@ Ref b_help(const Args &a)
     std::string file = a.size() > 0 && a[0] ? as_string(a[0]) : std::string();
     std::string topic = a.size() > 1 && a[1] ? as_string(a[1]) : std::string();
     std::string command = a.size() > 2 && a[2] ? upper_ascii(as_string(a[2])) : std::string();
+    const std::string given = file;  // the value: "" for the host's own help
     if (file.empty())
         file = "acad.hlp";
     char found[ADS_MAX_PATH] = {};
@@ -291,7 +292,7 @@ Ref b_help(const Args &a)
         how = command == "HELP_PARTIALKEY" ? HELP_PARTIALKEY : HELP_KEY;
         data = reinterpret_cast<ULONG_PTR>(topic.c_str());
     }
-    return WinHelpA(adsw_acadMainWnd(), path.c_str(), how, data) ? make_string(file) : nullptr;
+    return WinHelpA(adsw_acadMainWnd(), path.c_str(), how, data) ? make_string(given) : nullptr;
 }
 
 Ref b_acad_helpdlg(const Args &a)

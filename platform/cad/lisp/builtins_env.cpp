@@ -210,7 +210,7 @@ Ref b_startapp(const Args &a)
 Ref b_ver(const Args &a)
 {
     need_args(a, 0, 0);
-    return make_string("AutoLISP Release 14.0");
+    return make_string("AutoLISP Release 14.0 (en)");  // the environment, its release, the language
 }
 
 // ---- Memory -----------------------------------------------------------------------

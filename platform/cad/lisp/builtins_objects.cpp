@@ -1,4 +1,4 @@
-// Built-ins over names and objects: nentsel, entmakex, handent and
+// Built-ins over names and objects: entmakex, handent and
 // tblobjname; the named object dictionary and the dictionary functions;
 // registered applications and the room extended data takes; snvalid.
 #include <cstring>
@@ -32,40 +32,6 @@ Ref name_or_nil(int rc, const ads_name name)
     if (rc != RTNORM || (name[0] == 0 && name[1] == 0))
         return nullptr;
     return make_ename(name);
-}
-
-// (nentsel [prompt]): (ename point), and for an entity inside a block
-// reference also the model-to-world matrix as four points (the X, Y and Z
-// axes and the origin) and the references that hold it, innermost first.
-Ref b_nentsel(const Args &a)
-{
-    need_args(a, 0, 1);
-    std::string prompt;
-    if (!a.empty() && a[0])
-        prompt = as_string(a[0]);
-    ads_name ent = {0, 0};
-    ads_point pt = {0, 0, 0};
-    ads_point xform[4] = {};
-    resbuf *refs = nullptr;
-    int rc = ads_nentsel(a.empty() || !a[0] ? nullptr : prompt.c_str(), ent, pt, xform, &refs);
-    ListOwner refs_owner(refs);
-    if (rc == RTCAN)
-        fail(kCancelled);
-    if (rc != RTNORM)
-        return nullptr;
-    Args result = {make_ename(ent), point_value(pt, 3)};
-    if (refs) {
-        Args rows;
-        for (const ads_point &row : xform)
-            rows.push_back(point_value(row, 3));
-        result.push_back(from_vector(rows));
-        Args names;
-        for (const resbuf *rb = refs; rb; rb = rb->rbnext)
-            if (rb->restype == RTENAME)
-                names.push_back(make_ename(rb->resval.rlname));
-        result.push_back(from_vector(names));
-    }
-    return from_vector(result);
 }
 
 Ref b_entmakex(const Args &a)
@@ -207,7 +173,7 @@ Ref b_snvalid(const Args &a)
 }
 
 const Builtin builtins[] = {
-    {"NENTSEL", b_nentsel, nullptr},         {"ENTMAKEX", b_entmakex, nullptr},
+    {"ENTMAKEX", b_entmakex, nullptr},
     {"HANDENT", b_handent, nullptr},         {"TBLOBJNAME", b_tblobjname, nullptr},
     {"NAMEDOBJDICT", b_namedobjdict, nullptr}, {"DICTSEARCH", b_dictsearch, nullptr},
     {"DICTNEXT", b_dictnext, nullptr},       {"DICTADD", b_dictadd, nullptr},

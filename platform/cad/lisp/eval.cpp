@@ -4,11 +4,14 @@
 // Arguments and locals are bound dynamically: a call saves the symbols'
 // values, binds them and puts the old values back however it ends.
 #include "platform/cad/lisp/interp.h"
+#include "platform/cad/lisp/lisp.h"
 
 namespace cad::lisp {
 
 namespace {
 int depth = 0;
+bool step_limited = false;
+unsigned long steps_left = 0;
 int trace_depth = 0;  // traced calls under way, for the indentation of their lines
 
 // A call of a traced function, shown as it enters and with its result.
@@ -58,7 +61,14 @@ Ref call_lambda(const Ref &fn, const Args &args)
         bindings.bind(params[i], args[i]);
     for (const Ref &local : locals)
         bindings.bind(local, nullptr);
-    return eval_body(fn->cdr);
+    try {
+        return eval_body(fn->cdr);
+    } catch (Error &e) {
+        // The user's *error* sees this call's arguments and locals, as the
+        // host runs it before unwinding.
+        handle_error_here(e);
+        throw;
+    }
 }
 }  // namespace
 
@@ -82,8 +92,19 @@ Ref eval_body(const Ref &body)
     return result;
 }
 
+void set_step_limit(unsigned long steps)
+{
+    step_limited = steps != 0;
+    steps_left = steps;
+}
+
 Ref eval(const Ref &x)
 {
+    if (step_limited) {
+        if (steps_left == 0)
+            fail(kCancelled);
+        --steps_left;
+    }
     if (!x)
         return nullptr;
     switch (x->type) {

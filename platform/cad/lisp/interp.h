@@ -125,9 +125,9 @@ bool traced(const std::string &name);
 void ensure_ready();
 // Forgets the bridge's hooks, queue and current application (reset()).
 void reset_bridge();
-// Reports an error at the top level: the user's *error* function when
-// there is one, else "\nerror: <message>".
-void report_error(const std::string &message);
+// Runs the user's *error* function for an error not yet handled, where the
+// error happened (the calls it unwinds still bound), and marks it handled.
+void handle_error_here(Error &error);
 // Reads and evaluates an AutoLISP file; nothing when it cannot be found
 // or read.
 std::optional<Ref> load_source(const std::string &name);

@@ -60,6 +60,7 @@ struct Outcome {
     bool ok = false;
     std::string value;  // prin1 form of the last value ("" for void)
     std::string error;  // the error's reason when !ok ("bad argument type")
+    bool handled = false;  // the user's *error* function has run for it already
 };
 Outcome evaluate(std::string_view text);
 
@@ -69,8 +70,9 @@ Outcome evaluate(std::string_view text);
 bool evaluate_command_line(std::string_view text);
 
 // Reports an error as the command line does: the user's *error* function
-// with the reason, or "\nerror: <reason>".
-void report_error(const std::string &message);
+// with the reason, or "\nerror: <reason>"; nothing when the user's function
+// has run for it already (Outcome::handled).
+void report_error(const std::string &message, bool handled = false);
 
 // Loads an AutoLISP file (found with ads_findfile; ".lsp" added when the
 // name has no extension) and evaluates its expressions; errors reported as
@@ -144,6 +146,12 @@ struct ApplicationFunction {
     int funcode;
 };
 std::vector<ApplicationFunction> application_functions();
+
+// ---- Test-facing ----------------------------------------------------------------------
+// After this many more evaluation steps every evaluation raises "Function
+// cancelled", as Esc would, so that a runaway loop of a test or a fuzz input
+// ends; 0, the default, sets no limit.
+void set_step_limit(unsigned long steps);
 
 }  // namespace cad::lisp
 

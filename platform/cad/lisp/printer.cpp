@@ -1,9 +1,11 @@
 // The printer: values to the text the host shows for them, in prin1 form
 // (strings quoted, control characters escaped) or princ form (strings as
 // they are).  Entity names and selection sets print their host name in
-// hexadecimal; functions print their name, never an address, so that a
+// hexadecimal, in the 32 bits the host's names have (a table entry's or an
+// object's negative name as ffffffxx); functions print their name, never an address, so that a
 // transcript is the same from run to run.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -85,11 +87,13 @@ void print(std::string &out, const Ref &v, bool escape)
     case Type::Subr: out += "<Subr: " + v->text + ">"; break;
     case Type::ExSubr: out += "<Exsubr: " + v->text + ">"; break;
     case Type::Ename:
-        std::snprintf(buf, sizeof buf, "<Entity name: %lx>", static_cast<unsigned long>(v->name[0]));
+        std::snprintf(buf, sizeof buf, "<Entity name: %lx>",
+                      static_cast<unsigned long>(static_cast<std::uint32_t>(v->name[0])));
         out += buf;
         break;
     case Type::Pickset:
-        std::snprintf(buf, sizeof buf, "<Selection set: %lx>", static_cast<unsigned long>(v->name[0]));
+        std::snprintf(buf, sizeof buf, "<Selection set: %lx>",
+                      static_cast<unsigned long>(static_cast<std::uint32_t>(v->name[0])));
         out += buf;
         break;
     case Type::File:

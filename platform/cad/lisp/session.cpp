@@ -46,6 +46,7 @@ template <typename F> Outcome guarded(F f)
         out.ok = true;
     } catch (const Error &e) {
         out.error = e.message;
+        out.handled = e.handled;
     } catch (const std::bad_alloc &) {
         out.error = kNoMemory;
     }
@@ -58,7 +59,7 @@ void echo(const Outcome &out)
         if (!out.value.empty())
             write_output("\n" + out.value);
     } else {
-        report_error(out.error);
+        report_error(out.error, out.handled);
     }
 }
 
@@ -82,19 +83,36 @@ void ensure_ready()
 
 void write_output(std::string_view text) { transcript().write(text); }
 
-void report_error(const std::string &message)
+namespace {
+
+// Calls the user's *error* function with the message; false when there is
+// none (or it is running already).  An error inside it is shown as the
+// host's own.
+bool run_user_handler(const std::string &message)
 {
     Ref handler = intern("*ERROR*")->binding;
-    if (handler && !in_error_handler) {
-        in_error_handler = true;
-        Outcome out = guarded([&] { return call_function(handler, {make_string(message)}); });
-        in_error_handler = false;
-        if (out.ok)
-            return;
+    if (!handler || in_error_handler)
+        return false;
+    in_error_handler = true;
+    Outcome out = guarded([&] { return call_function(handler, {make_string(message)}); });
+    in_error_handler = false;
+    if (!out.ok)
         write_output("\nerror: " + out.error);
-        return;
-    }
-    write_output("\nerror: " + message);
+    return true;
+}
+
+}  // namespace
+
+void handle_error_here(Error &error)
+{
+    if (!error.handled && run_user_handler(error.message))
+        error.handled = true;
+}
+
+void report_error(const std::string &message, bool handled)
+{
+    if (!handled && !run_user_handler(message))
+        write_output("\nerror: " + message);
 }
 
 void reset()
@@ -195,7 +213,7 @@ bool load_file(std::string_view name)
         return *v;
     });
     if (!out.ok)
-        report_error(out.error);
+        report_error(out.error, out.handled);
     return out.ok;
 }
 
@@ -252,7 +270,7 @@ void run_queued_expressions()
     while (has_queued_expressions())
         for (const std::string &expr : take_queued_expressions())
             if (Outcome out = evaluate(expr); !out.ok)
-                report_error(out.error);
+                report_error(out.error, out.handled);
 }
 
 bool has_command(std::string_view name)

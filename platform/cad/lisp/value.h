@@ -50,8 +50,11 @@ struct Value {
 
 // ---- Errors ------------------------------------------------------------------
 // A LISP error unwinds to the top level, which reports it as "error: <message>".
+// The user's *error* function runs where the error happened, before the
+// calls it unwinds put back their arguments and locals; handled says it has.
 struct Error {
     std::string message;
+    bool handled = false;
 };
 [[noreturn]] void fail(std::string message);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "platform/cad/db/database.h"
 #include "platform/cad/dxf/atomic_file.h"
@@ -57,18 +58,200 @@ void set_colour(cairo_t *cr, Rgb c)
 // The arc of a bulged segment from p to q, in the run's own coordinates.
 void add_arc(cairo_t *cr, const Vertex &p, const Vertex &q)
 {
-    double dx = q.x - p.x, dy = q.y - p.y, k = (1 - p.bulge * p.bulge) / (4 * p.bulge);
-    double cx = (p.x + q.x) / 2 - dy * k, cy = (p.y + q.y) / 2 + dx * k;
-    double r = std::hypot(p.x - cx, p.y - cy);
-    double a0 = std::atan2(p.y - cy, p.x - cx), a1 = std::atan2(q.y - cy, q.x - cx);
-    if (!(r > 0) || !std::isfinite(r)) {
+    BulgeArc arc;
+    if (!bulge_arc(p, q, arc))
         cairo_line_to(cr, q.x, q.y);
-        return;
-    }
-    if (p.bulge > 0)
-        cairo_arc(cr, cx, cy, r, a0, a1);
+    else if (p.bulge > 0)
+        cairo_arc(cr, arc.cx, arc.cy, arc.r, arc.a0, arc.a1);
     else
-        cairo_arc_negative(cr, cx, cy, r, a0, a1);
+        cairo_arc_negative(cr, arc.cx, arc.cy, arc.r, arc.a0, arc.a1);
+}
+
+// Cairo keeps coordinates as fixed-point numbers of a limited range (some
+// eight million pixels): a segment that runs far beyond the picture would
+// come out turned, and the map of a drawing far out of the ordinary can be
+// too small for cairo to take at all.  A run that reaches further than
+// `tame_reach` beyond the picture is drawn in pixels piece by piece
+// instead: its segments cut to a frame about the picture, its arcs
+// flattened into chords only where they come near it.
+constexpr double tame_reach = 1e6;  // pixels
+constexpr double flatness = 0.1;    // pixels between an arc and its chords
+
+// The part of the segment from a to b inside the frame (Liang and
+// Barsky); false when none is.
+bool clip(Point &a, Point &b, const Bounds &frame)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - frame.x1, frame.x2 - a.x, a.y - frame.y1, frame.y2 - a.y};
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const Point from = a;
+    if (t1 < 1)
+        b = {from.x + t1 * dx, from.y + t1 * dy};
+    if (t0 > 0)
+        a = {from.x + t0 * dx, from.y + t0 * dy};
+    return true;
+}
+
+// A path in pixels that keeps to a frame about the picture.
+class FramedPath {
+public:
+    FramedPath(cairo_t *cr, const View &view, double reach)
+        : cr_(cr), frame_{-reach, -reach, view.width + reach, view.height + reach, false}
+    {
+    }
+    void move_to(Point p)
+    {
+        last_ = p;
+        down_ = false;
+    }
+    void line_to(Point p)
+    {
+        Point a = last_, b = p;
+        if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) &&
+            clip(a, b, frame_)) {
+            if (!down_ || a.x != last_.x || a.y != last_.y)
+                cairo_move_to(cr_, a.x, a.y);
+            cairo_line_to(cr_, b.x, b.y);
+            down_ = b.x == p.x && b.y == p.y;
+        } else {
+            down_ = false;
+        }
+        last_ = p;
+    }
+    // From the last point along the arc of centre (cx, cy) and radius r
+    // from angle a0 through `sweep`, in coordinates `m` takes to pixels, to
+    // `end` (where the arc ends, in pixels).
+    void arc(const Affine &m, double cx, double cy, double r, double a0, double sweep, Point end)
+    {
+        Arc arc{m, cx, cy, r, r * (std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.d) + std::fabs(m.e))};
+        const int quarters = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2))));
+        double t = a0;
+        for (int i = 1; i <= quarters; ++i) {
+            const double next = i == quarters ? a0 + sweep : a0 + sweep * i / quarters;
+            chords(arc, t, last_, next, i == quarters ? end : arc.at(next), 0);
+            t = next;
+        }
+    }
+
+private:
+    struct Arc {
+        const Affine &m;
+        double cx, cy, r;
+        double stretch;  // at least the radius in pixels, however the map stretches it
+        Point at(double t) const { return m.apply({cx + r * std::cos(t), cy + r * std::sin(t)}); }
+    };
+
+    // The arc from angle t1 at p1 to t2 at p2 (at most a quarter turn) lies
+    // within its sagitta of the chord: passed over where that misses the
+    // frame, drawn as the chord where it is flat enough, else halved.
+    void chords(const Arc &arc, double t1, Point p1, double t2, Point p2, int depth)
+    {
+        const double h = std::sin(std::fabs(t2 - t1) / 4);
+        const double sagitta = 2 * arc.stretch * h * h;
+        const bool misses = std::max(p1.x, p2.x) + sagitta < frame_.x1 ||
+                            std::min(p1.x, p2.x) - sagitta > frame_.x2 ||
+                            std::max(p1.y, p2.y) + sagitta < frame_.y1 || std::min(p1.y, p2.y) - sagitta > frame_.y2;
+        if (misses) {
+            move_to(p2);
+            return;
+        }
+        // Sixty halvings take a quarter turn below the precision of angles.
+        if (sagitta <= flatness || depth >= 60 || !std::isfinite(sagitta)) {
+            line_to(p2);
+            return;
+        }
+        const double tm = (t1 + t2) / 2;
+        const Point pm = arc.at(tm);
+        chords(arc, t1, p1, tm, pm, depth + 1);
+        chords(arc, tm, pm, t2, p2, depth + 1);
+    }
+
+    cairo_t *cr_;
+    Bounds frame_;
+    Point last_;
+    bool down_ = false;  // the path's current point is last_
+};
+
+// A run drawn through a framed path, its coordinates taken to pixels by
+// `to_picture`.
+void add_framed_run(FramedPath &path, const Sketch &sketch, const Run &run, const Affine &to_picture)
+{
+    const Vertex *v = sketch.vertices.data() + run.first;
+    path.move_to(to_picture.apply({v[0].x, v[0].y}));
+    const std::uint32_t segments = run.closed ? run.count : run.count - 1;
+    for (std::uint32_t i = 0; i < segments; ++i) {
+        const Vertex &p = v[i], &q = v[(i + 1) % run.count];
+        const Point end = to_picture.apply({q.x, q.y});
+        BulgeArc arc;
+        if (p.bulge != 0 && bulge_arc(p, q, arc))
+            path.arc(to_picture, arc.cx, arc.cy, arc.r, arc.a0, 4 * std::atan(p.bulge), end);
+        else
+            path.line_to(end);
+    }
+}
+
+// Half the size of the figure that shows a point, in pixels; 0 for a dot.
+double figure_reach(const PointStyle &style, const View &view)
+{
+    if (style.plain_dot())
+        return 0;
+    const double size = style.size > 0    ? style.size * view.scale
+                        : style.size == 0 ? view.height * 0.05
+                                          : view.height * -style.size / 100;
+    return size / 2;
+}
+
+// The figure of a point at c, of half size h: its mark, and a circle or a
+// square about it.
+void add_figure(cairo_t *cr, FramedPath &path, const PointStyle &style, Point c, double h)
+{
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        path.move_to({c.x + x1, c.y + y1});
+        path.line_to({c.x + x2, c.y + y2});
+    };
+    switch (style.figure()) {
+    case 0:
+        cairo_move_to(cr, c.x, c.y);
+        cairo_line_to(cr, c.x, c.y);  // a dot, from the round cap
+        break;
+    case 2:
+        line(-h, 0, h, 0);
+        line(0, -h, 0, h);
+        break;
+    case 3:
+        line(-h, -h, h, h);
+        line(-h, h, h, -h);
+        break;
+    case 4:
+        line(0, 0, 0, -h);  // upwards: the picture's y runs down
+        break;
+    default:
+        break;
+    }
+    if (style.circled()) {
+        path.move_to({c.x + h, c.y});
+        path.arc(Affine{}, c.x, c.y, h, 0, 2 * std::numbers::pi, {c.x + h, c.y});
+    }
+    if (style.squared()) {
+        path.move_to({c.x - h, c.y - h});
+        for (Point corner : {Point{h, -h}, Point{h, h}, Point{-h, h}, Point{-h, -h}})
+            path.line_to({c.x + corner.x, c.y + corner.y});
+    }
 }
 
 void add_run(cairo_t *cr, const Sketch &sketch, const Run &run)
@@ -121,7 +304,7 @@ void add_straight_run(cairo_t *cr, const Sketch &sketch, const Run &run, const A
 double run_width(const Sketch &sketch, const Run &run, const View &view)
 {
     if (run.dot)
-        return dot_width;
+        return sketch.points.plain_dot() ? dot_width : pen_width;
     if (run.width > 0)
         return std::max(pen_width, run.width * sketch.transforms[run.transform].scale() * view.scale);
     return pen_width;
@@ -132,6 +315,15 @@ bool on_picture(const Run &run, const View &view, double width)
     Point a = view.to_picture({run.bounds.x1, run.bounds.y2});
     Point b = view.to_picture({run.bounds.x2, run.bounds.y1});
     return b.x >= -width && a.x <= view.width + width && b.y >= -width && a.y <= view.height + width;
+}
+
+// Whether all of a run lies within the reach cairo is given directly.
+bool tame(const Run &run, const View &view)
+{
+    Point a = view.to_picture({run.bounds.x1, run.bounds.y2});
+    Point b = view.to_picture({run.bounds.x2, run.bounds.y1});
+    return a.x >= -tame_reach && b.x <= view.width + tame_reach && a.y >= -tame_reach &&
+           b.y <= view.height + tame_reach;
 }
 
 }  // namespace
@@ -172,27 +364,31 @@ bool fit_view(const Sketch &sketch, const PictureOptions &options, View *view, s
         *view = v;
         return true;
     }
-    double ww = area.x2 - area.x1, wh = area.y2 - area.y1;
-    if (ww <= 0 && wh <= 0)
-        ww = wh = 1;  // a single point: centred at any scale
+    // Half the width and height, and the centre from halves, so that the
+    // extents of any finite drawing give finite numbers.
+    double hw = area.x2 / 2 - area.x1 / 2, hh = area.y2 / 2 - area.y1 / 2;
+    if (hw <= 0 && hh <= 0)
+        hw = hh = 0.5;  // a single point: centred at any scale
     const int margin_of_long_side = options.window ? 0 : default_long_side / 50;
     if (sized) {
         v.width = options.width;
         v.height = options.height;
     } else {
         const int inner = default_long_side - 2 * margin_of_long_side;
-        int short_side = static_cast<int>(std::lround(inner * std::min(ww, wh) / std::max(ww, wh)));
+        int short_side = static_cast<int>(std::lround(inner * (std::min(hw, hh) / std::max(hw, hh))));
         short_side = std::max(short_side, 1) + 2 * margin_of_long_side;
-        v.width = ww >= wh ? default_long_side : short_side;
-        v.height = ww >= wh ? short_side : default_long_side;
+        v.width = hw >= hh ? default_long_side : short_side;
+        v.height = hw >= hh ? short_side : default_long_side;
     }
     int margin = options.window ? 0 : static_cast<int>(std::lround(std::max(v.width, v.height) / 50.0));
     margin = std::min({margin, v.width / 4, v.height / 4});
     const double room_x = v.width - 2.0 * margin, room_y = v.height - 2.0 * margin;
-    double scale = std::min(ww > 0 ? room_x / ww : HUGE_VAL, wh > 0 ? room_y / wh : HUGE_VAL);
+    double scale = std::min(hw > 0 ? room_x / 2 / hw : HUGE_VAL, hh > 0 ? room_y / 2 / hh : HUGE_VAL);
+    if (!std::isfinite(scale))
+        scale = std::min(room_x, room_y);  // extents too small to measure: as a point
     v.scale = scale;
-    v.dx = v.width / 2.0 - scale * (area.x1 + area.x2) / 2;
-    v.dy = v.height / 2.0 + scale * (area.y1 + area.y2) / 2;
+    v.dx = v.width / 2.0 - scale * (area.x1 / 2 + area.x2 / 2);
+    v.dy = v.height / 2.0 + scale * (area.y1 / 2 + area.y2 / 2);
     *view = v;
     return true;
 }
@@ -219,11 +415,12 @@ Rendered render(const Sketch &sketch, const View &view, Format format)
     // closer than a fraction of a pixel to the last one are passed over
     // (they cannot be told apart), and the run's end is always kept.
     const double min_step = format == Format::Png ? 0.25 : 0;
+    const double point_reach = figure_reach(sketch.points, view);
     std::optional<Rgb> colour;
     double width = -1;
     for (const Run &run : sketch.runs) {
         const double w = run_width(sketch, run, view);
-        if (!on_picture(run, view, w))
+        if (!on_picture(run, view, run.dot ? std::max(w, point_reach + w) : w))
             continue;
         ++out.runs_drawn;
         if (colour != run.colour) {
@@ -235,16 +432,27 @@ Rendered render(const Sketch &sketch, const View &view, Format format)
             width = w;
         }
         const Affine &m = sketch.transforms[run.transform];
-        if (bulged(sketch, run)) {
+        const Affine to_picture = world_to_picture.after(m);
+        FramedPath framed(cr, view, 2 * w + 2);
+        if (run.dot && !sketch.points.plain_dot()) {
+            const Vertex &v = sketch.vertices[run.first];
+            add_figure(cr, framed, sketch.points, to_picture.apply({v.x, v.y}), point_reach);
+        } else if (!tame(run, view)) {
+            add_framed_run(framed, sketch, run, to_picture);
+        } else if (bulged(sketch, run)) {
             cairo_matrix_t local{m.a, m.d, m.b, m.e, m.c, m.f}, both;
             if (std::fabs(m.a * m.e - m.b * m.d) == 0)
                 continue;  // a map that flattens everything to a line draws nothing
             cairo_matrix_multiply(&both, &local, &world);
-            cairo_set_matrix(cr, &both);
-            add_run(cr, sketch, run);
-            cairo_identity_matrix(cr);
+            if (std::isnormal(both.xx * both.yy - both.xy * both.yx)) {
+                cairo_set_matrix(cr, &both);
+                add_run(cr, sketch, run);
+                cairo_identity_matrix(cr);
+            } else {
+                add_framed_run(framed, sketch, run, to_picture);  // a map cairo cannot take
+            }
         } else {
-            add_straight_run(cr, sketch, run, world_to_picture.after(m), min_step);
+            add_straight_run(cr, sketch, run, to_picture, min_step);
         }
         cairo_stroke(cr);
     }

@@ -12,6 +12,7 @@
 
 #include "platform/cad/select/entity_geometry.h"
 #include "platform/cad/shape/text_geometry.h"
+#include "platform/cad/vars/variables.h"
 
 namespace cad::plot {
 
@@ -86,7 +87,7 @@ struct Scope {
 
 class Sketcher {
 public:
-    explicit Sketcher(Sketch &out) : out_(out) {}
+    Sketcher(Sketch &out, std::size_t block_pieces) : out_(out), block_budget_(block_pieces) {}
 
     void container(const std::vector<EntityId> &order, const Scope &scope,
                    const std::unordered_set<EntityId> *chosen);
@@ -112,6 +113,11 @@ private:
     void insert(const Entity &e, const std::string &layer_name, Rgb colour, const Scope &scope);
 
     Run run_;
+    // What block references may still draw, and the size of the sketch at
+    // which the one being drawn stops.
+    std::size_t block_budget_;
+    std::size_t stop_at_ = 0;
+    std::size_t pieces() const { return out_.vertices.size() + out_.transforms.size(); }
 };
 
 const LayerLook &Sketcher::layer(const std::string &name)
@@ -320,14 +326,23 @@ void Sketcher::insert(const Entity &e, const std::string &layer_name, Rgb colour
     inner.layer = layer_name;
     inner.byblock = colour;
     inner.depth = scope.depth + 1;
-    for (long row = 0; row < rows; ++row)
-        for (long column = 0; column < columns; ++column) {
+    const std::size_t start = pieces();
+    if (scope.depth == 0)
+        stop_at_ = start + block_budget_;
+    for (long row = 0; row < rows && !out_.cut_short; ++row)
+        for (long column = 0; column < columns && !out_.cut_short; ++column) {
+            if (pieces() >= stop_at_) {
+                out_.cut_short = true;
+                break;
+            }
             Affine copy = placed;
             copy.c += c * column * dx - s * row * dy;
             copy.f += s * column * dx + c * row * dy;
             inner.transform = add_transform(outer.after(copy));
             container(block->entities, inner, nullptr);
         }
+    if (scope.depth == 0)
+        block_budget_ -= std::min(block_budget_, pieces() - start);
 }
 
 void Sketcher::entity(const std::vector<EntityId> &order, std::size_t at, const Scope &scope)
@@ -375,7 +390,7 @@ void Sketcher::entity(const std::vector<EntityId> &order, std::size_t at, const 
         end_run();
     } else if (type == "POINT") {
         const Group *p = find_group(e.groups, 10);
-        if (!p)
+        if (!p || out_.points.nothing())
             return;
         begin_run(colour, scope.transform);
         add_vertex(p->real[0], p->real[1]);
@@ -430,6 +445,17 @@ void Sketcher::container(const std::vector<EntityId> &order, const Scope &scope,
 
 }  // namespace
 
+bool bulge_arc(const Vertex &p, const Vertex &q, BulgeArc &arc)
+{
+    double dx = q.x - p.x, dy = q.y - p.y, k = (1 - p.bulge * p.bulge) / (4 * p.bulge);
+    arc.cx = (p.x + q.x) / 2 - dy * k;
+    arc.cy = (p.y + q.y) / 2 + dx * k;
+    arc.r = std::hypot(p.x - arc.cx, p.y - arc.cy);
+    arc.a0 = std::atan2(p.y - arc.cy, p.x - arc.cx);
+    arc.a1 = std::atan2(q.y - arc.cy, q.x - arc.cx);
+    return arc.r > 0 && std::isfinite(arc.r);
+}
+
 bool bound_run(const Sketch &sketch, Run &run)
 {
     const Affine &m = sketch.transforms[run.transform];
@@ -443,19 +469,20 @@ bool bound_run(const Sketch &sketch, Run &run)
         if (v[i].bulge == 0 || (i + 1 == run.count && !run.closed))
             continue;
         // The arc to the next vertex, sampled finely enough for extents.
-        const Vertex &p = v[i], &q = v[(i + 1) % run.count];
-        double dx = q.x - p.x, dy = q.y - p.y, k = (1 - p.bulge * p.bulge) / (4 * p.bulge);
-        double cx = (p.x + q.x) / 2 - dy * k, cy = (p.y + q.y) / 2 + dx * k;
-        double a0 = std::atan2(p.y - cy, p.x - cx), sweep = 4 * std::atan(p.bulge);
-        double r = std::hypot(p.x - cx, p.y - cy);
+        BulgeArc arc;
+        if (!bulge_arc(v[i], v[(i + 1) % run.count], arc))
+            continue;
+        const double sweep = 4 * std::atan(v[i].bulge);
         constexpr int samples = 32;
         for (int s = 1; s < samples; ++s) {
-            double a = a0 + sweep * s / samples;
-            b.add(m.apply({cx + r * std::cos(a), cy + r * std::sin(a)}));
+            double a = arc.a0 + sweep * s / samples;
+            b.add(m.apply({arc.cx + arc.r * std::cos(a), arc.cy + arc.r * std::sin(a)}));
         }
     }
-    if (run.width > 0) {
-        double half = run.width * m.scale() / 2;
+    double half = run.width > 0 ? run.width * m.scale() / 2 : 0;
+    if (run.dot && !sketch.points.plain_dot() && sketch.points.size > 0)
+        half = sketch.points.size / 2;  // a figure of a size in drawing units
+    if (half > 0) {
         b.add(Point{b.x1 - half, b.y1 - half});
         b.add(Point{b.x2 + half, b.y2 + half});
     }
@@ -464,13 +491,20 @@ bool bound_run(const Sketch &sketch, Run &run)
            std::isfinite(run.width);
 }
 
-Sketch sketch_drawing(const std::vector<EntityId> *chosen)
+Sketch sketch_drawing(const std::vector<EntityId> *chosen, std::size_t block_pieces)
 {
     Sketch out;
+    out.points = {var_short("PDMODE"), var_real("PDSIZE")};
     std::unordered_set<EntityId> set;
     if (chosen)
         set.insert(chosen->begin(), chosen->end());
-    Sketcher s(out);
+    if (block_pieces == 0) {
+        std::size_t entities = database().drawing().size();
+        for (const auto &b : database().blocks())
+            entities += b->entities.size();
+        block_pieces = std::max(max_block_pieces, block_pieces_per_entity * entities);
+    }
+    Sketcher s(out, block_pieces);
     s.container(database().drawing(), Scope{}, chosen ? &set : nullptr);
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/cad/db/entity_lists.h"
 #include "platform/cad/shape/text_geometry.h"
+#include "platform/cad/vars/variables.h"
 
 namespace cad {
 
@@ -308,6 +309,36 @@ std::vector<Curve> outline_of(const Entity &e)
         out.push_back(edge);
     }
     return out;
+}
+
+}  // namespace cad
+
+namespace cad {
+
+void record_drawing_extents()
+{
+    Database &db = database();
+    std::optional<Extents> box;
+    for (EntityId id : db.drawing()) {
+        const Entity &e = *db.find(id);
+        if (e.deleted || e.is_sub_entity())
+            continue;
+        const Group *space = find_group(e.groups, 67);
+        if (space && space->integer == 1)
+            continue;
+        std::optional<Extents> x = entity_extents(e);
+        if (!x)
+            continue;
+        if (!box)
+            box = *x;
+        box = Extents{std::min(box->x1, x->x1), std::min(box->y1, x->y1), std::max(box->x2, x->x2),
+                      std::max(box->y2, x->y2)};
+    }
+    const double far_away = 1e20;
+    set_var_point("EXTMIN", box ? std::array<double, 3>{box->x1, box->y1, 0.0}
+                                : std::array<double, 3>{far_away, far_away, far_away});
+    set_var_point("EXTMAX", box ? std::array<double, 3>{box->x2, box->y2, 0.0}
+                                : std::array<double, 3>{-far_away, -far_away, -far_away});
 }
 
 }  // namespace cad

@@ -27,6 +27,11 @@ struct Extents {
 
 std::optional<Extents> entity_extents(const Entity &e);
 
+// Sets EXTMIN and EXTMAX to the box of the current drawing's model space
+// (text by the host's own measure of it), or to a box turned inside out
+// when it has nothing with a place; a save writes them in the header.
+void record_drawing_extents();
+
 // The matrix of a block reference, taking its definition's coordinates to
 // the coordinates the reference lies in; null when the block is not defined.
 Block *insert_matrix(const Entity &insert, ads_matrix m);

@@ -57,9 +57,12 @@ void set_previous_selection(SelectionSet set);
 // Whether an entity passes a filter list (null: every entity).  Supports
 // groups compared for equality (strings with wild cards, without regard to
 // case), -4 relational operators before a group ("=", "!=", "/=", "<>",
-// "<", "<=", ">", ">=", "*"; applied to each coordinate of a point) and the
-// -4 grouping operators "<AND" "AND>", "<OR" "OR>", "<XOR" "XOR>",
-// "<NOT" "NOT>".
+// "<", "<=", ">", ">=", "*"; applied to each coordinate of a point), the bit
+// tests "&" (any bit of the mask) and "&=" (all of them), the -4 grouping
+// operators "<AND" "AND>", "<OR" "OR>", "<XOR" "XOR>", "<NOT" "NOT>", and
+// -3 followed by 1001 application names (the entity carries extended data
+// of each).  A group the entity leaves out matches its default: 62 BYLAYER
+// (256), 6 "BYLAYER", 67 model space (0).
 bool passes_filter(const Entity &e, const resbuf *filter);
 
 // The main entities of the drawing that can be selected (not deleted).

@@ -1,7 +1,7 @@
 // ads_ssget: the programmatic modes (X, L, P, I, W, C, WP, CP, F, a point)
-// and the interactive "Select objects:" loop (points, W and C windows, an
-// implied window from a pick in empty space, L, P, ALL, R and A, Enter to
-// finish, entities picked by handle).  A filter list applies to every mode.
+// and the interactive "Select objects:" loop (points, W and C windows, F
+// fences, WP and CP polygons, an implied window from a pick in empty space,
+// L, P, ALL, R and A, Enter to finish, entities picked by handle).  A filter list applies to every mode.
 // The set remembers how each member was selected, for ssnamex.
 #include <algorithm>
 #include <cstdio>
@@ -232,19 +232,69 @@ private:
         return true;
     }
 
+    // The points of a fence or polygon, until Enter ("U" takes back the
+    // last); false on cancel.
+    bool chain(const char *first, std::vector<Pt> *out)
+    {
+        for (;;) {
+            ads_point p;
+            ads_initget(0, "Undo");
+            int rc = out->empty() ? ads_getpoint(nullptr, first, p)
+                                  : ads_getpoint(nullptr, "\nUndo/<Endpoint of line>: ", p);
+            if (rc == RTCAN)
+                return false;
+            if (rc == RTKWORD) {
+                if (!out->empty())
+                    out->pop_back();
+                continue;
+            }
+            if (rc != RTNORM)
+                return true;
+            out->push_back({p[0], p[1]});
+        }
+    }
+
+    bool polygon(const std::string &w)
+    {
+        bool fence = w[0] == 'F';
+        std::vector<Pt> pts;
+        if (!chain(fence ? "\nFirst fence point: " : "\nFirst polygon point: ", &pts))
+            return false;
+        if (pts.size() < (fence ? 2u : 3u))
+            return true;
+        SelectionMethod how{fence ? 4 : w[0] == 'W' ? 2 : 3, {}};
+        for (Pt p : pts)
+            how.points.push_back({p.x, p.y, 0});
+        if (fence) {
+            SelectionSet on = entities_on_fence(pts);
+            if (!removing_)
+                for (auto &[members, m] : fence_methods(filtered(on, filter_), pts))
+                    methods_.push_back({members, std::move(m)});
+            apply(on, {});
+        } else {
+            apply(entities_in_polygon(pts, w[0] == 'C'), std::move(how));
+        }
+        return true;
+    }
+
     bool word(const std::string &typed)
     {
         if (auto p = parse_point(typed))
             return point((*p)[0], (*p)[1]);
         std::string w = upper(typed);
+        if (!w.empty() && w.front() == '_')
+            w.erase(0, 1);  // an option's international name: the same words here
         if (w == "W" || w == "WINDOW") return window(false);
         if (w == "C" || w == "CROSSING") return window(true);
+        if (w == "F" || w == "FENCE" || w == "WP" || w == "WPOLYGON" || w == "CP" || w == "CPOLYGON")
+            return polygon(w);
         if (w == "L" || w == "LAST") { apply(last_entity(), {}); return true; }
         if (w == "P" || w == "PREVIOUS") { apply(previous_selection(), {}); return true; }
         if (w == "ALL") { apply(all_entities(), {}); return true; }
         if (w == "R" || w == "REMOVE") { removing_ = true; return true; }
         if (w == "A" || w == "ADD") { removing_ = false; return true; }
-        print("\n*Invalid selection*\nExpects a point or Window/Last/Crossing/ALL/Add/Remove/Previous");
+        print("\n*Invalid selection*\nExpects a point or Window/Last/Crossing/BOX/ALL/Fence/WPolygon/"
+              "CPolygon/Group/Add/Remove/Multiple/Previous/Undo/AUto/SIngle");
         return true;
     }
 

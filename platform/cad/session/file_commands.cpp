@@ -10,6 +10,7 @@
 #include "platform/cad/cmd/undo.h"
 #include "platform/cad/db/database.h"
 #include "platform/cad/dxf/dxf.h"
+#include "platform/cad/select/entity_geometry.h"
 #include "platform/cad/session/session.h"
 #include "platform/cad/vars/variables.h"
 
@@ -25,6 +26,10 @@ namespace fs = std::filesystem;
 
 // The file the drawing was opened from or last saved to ("" for none yet).
 std::string drawing_path;
+// The layout drawings are saved in: the session's (--save-format, R14 by
+// default), or the one SAVEAS last chose for this drawing.
+DxfVersion default_format = DxfVersion::R14;
+DxfVersion drawing_format = DxfVersion::R14;
 
 void set_drawing_name(const std::string &path)
 {
@@ -57,10 +62,15 @@ std::string save_target(const std::string &name)
 bool save_to(const std::string &path)
 {
     std::string error;
-    if (!save_dxf(path, &error)) {
+    std::size_t left_out = 0;
+    record_drawing_extents();
+    if (!save_dxf(path, &error, drawing_format, &left_out)) {
         say("\nCannot save " + path + ": " + error);
         return false;
     }
+    if (left_out > 0)
+        say("\n" + std::to_string(left_out) + (left_out == 1 ? " object" : " objects") + " that " +
+            version_name(drawing_format) + " has no place for " + (left_out == 1 ? "was" : "were") + " left out.");
     set_drawing_name(path);
     clear_database_modified();
     say("\nDrawing saved as " + path + ".");
@@ -69,16 +79,42 @@ bool save_to(const std::string &path)
 
 void say_opened(const std::string &path) { say("\nDrawing opened from " + path + "."); }
 
+// The layout SAVEAS writes: R12 (AC1009), R14 (AC1014) or R2000 (AC1015).
+Task choose_format(Context &ctx)
+{
+    for (;;) {
+        const std::string prompt = std::string("\nDrawing format [R12/R14/R2000] <") +
+                                   version_name(drawing_format) + ">: ";
+        Answer a = co_await ctx.ask(prompt);
+        if (a.is_enter())
+            co_return RTNORM;
+        if (std::optional<DxfVersion> v = parse_dxf_version(cmd::text_of(a))) {
+            drawing_format = *v;
+            co_return RTNORM;
+        }
+        say("\nInvalid option keyword.");
+    }
+}
+
 // Saves the drawing to its file, asking the name when it has none yet (or
 // always, for SAVEAS); *saved, when given, tells whether it was saved.
 Task save_as(Context &ctx, bool ask_always, bool *saved = nullptr)
 {
     std::string target = drawing_path;
     if (ask_always || target.empty()) {
-        // The name offered is the file Enter writes.
+        // The name offered is the file Enter writes; SAVEAS also offers the
+        // layout the file is written in.
         const std::string offered = target.empty() ? save_target(var_string("DWGNAME")) : target;
-        const cmd::Prompt name_prompt{"\nSave drawing as <" + offered + ">: ", false, true};
+        const cmd::Prompt name_prompt{std::string("\nSave drawing as ") + (ask_always ? "[Format] " : "") + "<" +
+                                          offered + ">: ",
+                                      false, true};
         Answer n = co_await ctx.ask(name_prompt);
+        while (ask_always && cmd::keyword_of(n, {"Format"})) {
+            Task choose = choose_format(ctx);
+            cmd::Call choose_call{choose};
+            co_await choose_call;
+            n = co_await ctx.ask(name_prompt);
+        }
         target = n.is_enter() ? offered : save_target(cmd::text_of(n));
     }
     bool ok = save_to(target);
@@ -131,6 +167,7 @@ Task new_command(Context &ctx)
     cmd::forget_last_text();
     cmd::reset_undo();
     drawing_path.clear();
+    drawing_format = default_format;
     arx::drawing_loaded();
     co_return RTNORM;
 }
@@ -160,6 +197,7 @@ Task open_command(Context &ctx)
         co_return RTNORM;
     }
     set_drawing_name(path);
+    drawing_format = default_format;
     cmd::forget_last_text();
     cmd::reset_undo();
     say_opened(path);
@@ -192,7 +230,16 @@ void register_file_commands()
     cmd::register_builtin({"QUIT", quit_command});
 }
 
-void forget_drawing_path() { drawing_path.clear(); }
+void forget_drawing_path()
+{
+    drawing_path.clear();
+    drawing_format = default_format;
+}
+
+void set_save_format(DxfVersion version)
+{
+    default_format = drawing_format = version;
+}
 
 bool open_drawing(const std::string &path, std::string *error)
 {

@@ -45,7 +45,7 @@ void install_hooks()
     set_answer_evaluator([](std::string_view expression) -> std::optional<std::string> {
         lisp::Outcome outcome = lisp::evaluate(expression);
         if (!outcome.ok) {
-            lisp::report_error(outcome.error);
+            lisp::report_error(outcome.error, outcome.handled);
             return std::nullopt;
         }
         return cmd::value_as_answer(outcome.value);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cad/dxf/dxf.h"
+
 namespace cad::session {
 
 // A fresh host: a new drawing, its variables' defaults, no input source, no
@@ -42,6 +44,9 @@ void register_app_commands();
 // Gives AutoLISP the command table and the module loader (getcname, arxload...).
 void install_lisp_services();
 void forget_drawing_path();
+// The layout SAVE and SAVEAS write unless SAVEAS's Format says otherwise
+// (R14 when not set); NEW and OPEN go back to it.
+void set_save_format(DxfVersion version);
 // Opens a drawing at start-up (before any application is loaded), and saves
 // the drawing under a name; both report as the commands do.
 bool open_drawing(const std::string &path, std::string *error);

@@ -124,8 +124,10 @@ struct ShapeFileReader {
     bool read_bigfont(std::size_t start)
     {
         Cursor c{bytes(), start};
-        auto entries = c.u16(), shapes = entries ? c.u16() : std::nullopt,
-             ranges = shapes ? c.u16() : std::nullopt;
+        // The first number is the source's estimate of its characters, which
+        // sized the index; the second counts the index's entries.
+        auto estimate = c.u16(), entries = estimate ? c.u16() : std::nullopt,
+             ranges = entries ? c.u16() : std::nullopt;
         if (!ranges)
             return fail("the file ends inside its header");
         if (!c.has(4ul * *ranges + 8ul * *entries))

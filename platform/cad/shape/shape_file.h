@@ -1,18 +1,19 @@
 // Compiled shape files (.SHX), the fonts the host draws text with, read
 // from their bytes.  Three kinds, each opening with its signature line,
-// CR LF and the byte 0x1A; every number is little-endian:
+// CR LF and the byte 0x1A; the numbers of the headers and indexes are
+// little-endian (a shape's own two-byte numbers are not: shape_program.h):
 //
 //   shapes   "AutoCAD-86 shapes 1.0" (or 1.1): 16-bit lowest shape number,
 //            highest, count; the index, count pairs of 16-bit shape number
 //            and byte length; then the shapes' bytes in index order,
 //            optionally followed by "EOF".
-//   big font "AutoCAD-86 bigfont 1.0": 16-bit index entry count, shape
-//            count and number of escape ranges; the ranges (two 16-bit
-//            codes each, first and last escape byte); the index, entries of
-//            16-bit shape number, 16-bit byte length and 32-bit file
-//            offset (entries with number and length 0 are empty slots).  A
-//            two-byte character (escape byte E, then byte B) is shape
-//            E * 256 + B.
+//   big font "AutoCAD-86 bigfont 1.0": 16-bit number of characters the
+//            source expected (an estimate), number of index entries and
+//            number of escape ranges; the ranges (two 16-bit codes each,
+//            first and last escape byte); the index, entries of 16-bit shape
+//            number, 16-bit byte length and 32-bit file offset (entries with
+//            number and length 0 are empty slots).  A two-byte character
+//            (escape byte E, then byte B) is shape E * 256 + B.
 //   unifont  "AutoCAD-86 unifont 1.0": 32-bit entry count (the font
 //            description included), 16-bit length of the description, the
 //            description, then per shape a 16-bit Unicode shape number, a

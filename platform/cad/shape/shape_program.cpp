@@ -72,6 +72,7 @@ private:
     Point pen_;
     bool down_ = true;
     double scale_ = 1;
+    Point stretch_{1, 1};  // an extended big-font primitive's width and height
     std::vector<Point> saved_;
     Polyline stroke_;
     long work_ = 0;
@@ -89,10 +90,11 @@ private:
             return static_cast<unsigned char>(bytes[at++]);
         }
         int s8() { return static_cast<signed char>(u8()); }
+        // Two-byte shape numbers are written high byte first.
         unsigned u16()
         {
-            unsigned lo = u8();
-            return lo | static_cast<unsigned>(u8()) << 8;
+            unsigned hi = u8();
+            return hi << 8 | u8();
         }
     };
 
@@ -127,17 +129,25 @@ private:
         pen_ = p;
     }
 
-    void displace(double dx, double dy) { move_to({pen_.x + dx * scale_, pen_.y + dy * scale_}); }
+    // Where a point `d` (scaled lengths) from the pen lies in the glyph.
+    Point from_pen(Point start, double dx, double dy) const
+    {
+        return {start.x + dx * stretch_.x, start.y + dy * stretch_.y};
+    }
 
-    // An arc around `centre` from angle a0 through the signed sweep.
+    void displace(double dx, double dy) { move_to(from_pen(pen_, dx * scale_, dy * scale_)); }
+
+    // An arc around `centre` (scaled lengths from the pen) from angle a0
+    // through the signed sweep.
     void arc(Point centre, double radius, double a0, double sweep)
     {
         int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 4) *
                                                        segments_per_octant - 1e-9)));
         charge(n);
+        Point start = pen_;
         for (int i = 1; i <= n; ++i) {
             double a = a0 + sweep * i / n;
-            move_to({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+            move_to(from_pen(start, centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)));
         }
     }
 
@@ -145,8 +155,7 @@ private:
     // its circle.
     void arc_from_pen(double radius, double a0, double sweep)
     {
-        Point centre{pen_.x - radius * std::cos(a0), pen_.y - radius * std::sin(a0)};
-        arc(centre, radius, a0, sweep);
+        arc({-radius * std::cos(a0), -radius * std::sin(a0)}, radius, a0, sweep);
     }
 
     void bulge(double dx, double dy, int b)
@@ -154,7 +163,7 @@ private:
         dx *= scale_;
         dy *= scale_;
         if (b == 0 || (dx == 0 && dy == 0)) {
-            move_to({pen_.x + dx, pen_.y + dy});
+            move_to(from_pen(pen_, dx, dy));
             return;
         }
         // The bulge is the tangent of a quarter of the included angle.
@@ -163,12 +172,11 @@ private:
         double chord = std::hypot(dx, dy);
         double radius = chord / (2 * std::sin(std::fabs(sweep) / 2));
         // The centre lies on the chord's perpendicular bisector.
-        double mx = pen_.x + dx / 2, my = pen_.y + dy / 2;
         double d = radius * std::cos(std::fabs(sweep) / 2);
         double side = sweep > 0 ? 1 : -1;
-        Point centre{mx - side * d * dy / chord, my + side * d * dx / chord};
-        double a0 = std::atan2(pen_.y - centre.y, pen_.x - centre.x);
-        Point end{pen_.x + dx, pen_.y + dy};
+        Point centre{dx / 2 - side * d * dy / chord, dy / 2 + side * d * dx / chord};
+        double a0 = std::atan2(-centre.y, -centre.x);
+        Point end = from_pen(pen_, dx, dy);
         arc(centre, radius, a0, sweep);
         pen_ = end;  // exactly, whatever the rounding of the segments
         if (down_ && !stroke_.empty())
@@ -227,17 +235,22 @@ private:
     }
 
     // The extended big-font form: the primitive moved by (x, y) from the
-    // pen and scaled from the font's character height to `h` units.
-    void extended_subshape(std::uint32_t number, int x, int y, int h, int depth)
+    // pen and scaled from the font's character cell (its width and height)
+    // to w by h units.
+    void extended_subshape(std::uint32_t number, int x, int y, int w, int h, int depth)
     {
         bool was_down = down_;
         down_ = false;
         displace(x, y);
         down_ = was_down;
-        double saved_scale = scale_;
-        set_scale(scale_ * h / std::max(font_.above, 1));
+        Point saved = stretch_;
+        double cell_w = font_.width > 0 ? font_.width : std::max(font_.above, 1);
+        stretch_ = {stretch_.x * w / cell_w, stretch_.y * h / std::max(font_.above, 1)};
+        for (double k : {stretch_.x, stretch_.y})
+            if (!(k >= min_scale && k <= max_scale))
+                throw Stop{"the vector scale goes out of range"};
         subshape(number, depth);
-        scale_ = saved_scale;
+        stretch_ = saved;
     }
 
     void shape(std::uint32_t number, int depth)
@@ -307,7 +320,7 @@ private:
             case 7: {
                 std::uint32_t sub;
                 bool extended = false;
-                int ex = 0, ey = 0, eh = 0;
+                int ex = 0, ey = 0, ew = 0, eh = 0;
                 if (font_.kind == FontKind::unifont) {
                     sub = r.u16();
                 } else {
@@ -316,14 +329,14 @@ private:
                         sub = r.u16();
                         ex = r.s8();
                         ey = r.s8();
-                        r.u8();  // the width: lengths scale by one factor
+                        ew = r.u8();
                         eh = r.u8();
                         extended = true;
                     }
                 }
                 if (run) {
                     if (extended)
-                        extended_subshape(sub, ex, ey, eh, depth);
+                        extended_subshape(sub, ex, ey, ew, eh, depth);
                     else
                         subshape(sub, depth);
                 }

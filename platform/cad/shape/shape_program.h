@@ -10,11 +10,11 @@
 //   5   push the location          6   pop it (at most four saved)
 //   7   subshape: the shape drawn where the pen is, the pen carried on.  The
 //       number is the next byte in a shapes file or big font, the next two
-//       (low byte first) in a unifont; in a big font 7 followed by 0 is the
-//       extended form: a two-byte number (low byte first), then the
+//       (high byte first) in a unifont; in a big font 7 followed by 0 is
+//       the extended form: a two-byte number (high byte first), then the
 //       primitive's offset x, y from the pen, its width and its height; the
-//       primitive is drawn scaled from the font's character height to the
-//       height given (lengths scale by one factor, so the width follows)
+//       primitive is drawn scaled from the font's character cell (character
+//       width by character height) to that width and height
 //   8 x y        a displacement (signed bytes)
 //   9 x y ... 0 0  displacements up to a (0, 0) pair
 //   10 r s       an octant arc: radius r, s = (-)0SC: clockwise when the top

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <numbers>
 
 #include "platform/cad/db/styles.h"
 #include "platform/cad/shape/fonts.h"
@@ -166,7 +167,10 @@ PlacedText place_single(const SingleLine &t, bool strokes, bool invisible)
         else if (t.v == 3)
             dy = -line.top;
         bool justified = (h != 0 || t.v != 0) && t.second;
-        frame = {justified ? *t.second : t.first, std::cos(t.rotation), std::sin(t.rotation)};
+        // Vertical text runs down its column at the rotation of 270 degrees,
+        // the angle the host gives it, with its characters upright.
+        double rotation = t.rotation + (shape.vertical ? std::numbers::pi / 2 : 0);
+        frame = {justified ? *t.second : t.first, std::cos(rotation), std::sin(rotation)};
         local = [=](Point p) {
             Point q{p.x + dx, p.y + dy};
             if (backwards)

@@ -19,7 +19,9 @@
 //     and 11, its box scaled to the distance, aligned text keeping its
 //     proportions, fitted text its height;
 //   - backwards and upside-down text is mirrored about the alignment point
-//     (between the two points for aligned and fitted text).
+//     (between the two points for aligned and fitted text);
+//   - vertical text stacks its characters downwards; at its usual rotation
+//     of 270 degrees they stand upright, the column running down.
 // MTEXT (10 insertion, 40 height, 41 reference width, 71 attachment 1-9,
 // 44 line spacing factor, 50 rotation or 11 direction, 7 style; text 3
 // then 1): paragraphs break at "\P", lines wrap at blanks to the reference

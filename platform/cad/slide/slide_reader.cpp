@@ -50,6 +50,23 @@ private:
     std::size_t pos_;
 };
 
+// Points of a slide lie in 0..32767 each way, the screen it was made on.
+bool on_slide(Point p)
+{
+    return p.x >= 0 && p.x <= format::max_coordinate && p.y >= 0 && p.y <= format::max_coordinate;
+}
+
+// The point at an offset from the last one, false when it leaves the slide
+// (summed wide: a long run of offsets in one direction would overflow).
+bool offset_point(Point last, int dx, int dy, Point &out)
+{
+    long long x = static_cast<long long>(last.x) + dx, y = static_cast<long long>(last.y) + dy;
+    if (x < 0 || x > format::max_coordinate || y < 0 || y > format::max_coordinate)
+        return false;
+    out = {static_cast<int>(x), static_cast<int>(y)};
+    return true;
+}
+
 ReadResult fail(std::string message)
 {
     ReadResult r;
@@ -146,6 +163,10 @@ ReadResult read_slide(std::string_view bytes)
             }
             Point from{static_cast<int>(field), in.signed_word(order)};
             Point to{in.signed_word(order), in.signed_word(order)};
+            if (!on_slide(from) || !on_slide(to)) {
+                result.error = "slide vector leaves the slide's coordinates";
+                break;
+            }
             slide.elements.push_back({Element::Vector, color, {from, to}});
             last = from;
         } else if (type == format::offset_vector) {
@@ -154,8 +175,11 @@ ReadResult read_slide(std::string_view bytes)
                 break;
             }
             int dy0 = in.signed_byte(), dx1 = in.signed_byte(), dy1 = in.signed_byte();
-            Point from{last.x + low, last.y + dy0};
-            Point to{last.x + dx1, last.y + dy1};
+            Point from, to;
+            if (!offset_point(last, low, dy0, from) || !offset_point(last, dx1, dy1, to)) {
+                result.error = "slide vector leaves the slide's coordinates";
+                break;
+            }
             slide.elements.push_back({Element::Vector, color, {from, to}});
             last = from;
         } else if (type == format::common_endpoint) {
@@ -164,7 +188,11 @@ ReadResult read_slide(std::string_view bytes)
                 break;
             }
             int dy = in.signed_byte();
-            Point to{last.x + low, last.y + dy};
+            Point to;
+            if (!offset_point(last, low, dy, to)) {
+                result.error = "slide vector leaves the slide's coordinates";
+                break;
+            }
             slide.elements.push_back({Element::Vector, color, {last, to}});
             last = to;
         } else if (type == format::solid_fill) {
@@ -179,6 +207,10 @@ ReadResult read_slide(std::string_view bytes)
                 in_fill = !in_fill;
                 fill.clear();
             } else if (in_fill) {
+                if (!on_slide(p)) {
+                    result.error = "slide fill leaves the slide's coordinates";
+                    break;
+                }
                 fill.push_back(p);
             }
         } else if (type == format::new_color) {

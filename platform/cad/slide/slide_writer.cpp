@@ -54,8 +54,15 @@ bool fits_byte(int d)
 
 }  // namespace
 
-std::string write_slide(const Slide &slide, const WriteOptions &options)
+WriteResult write_slide(const Slide &slide, const WriteOptions &options)
 {
+    WriteResult result;
+    for (const Element &e : slide.elements)
+        if (e.kind == Element::Fill && e.points.size() > max_fill_vertices) {
+            result.error = "a solid fill of " + std::to_string(e.points.size()) + " vertices (a slide holds at most " +
+                           std::to_string(max_fill_vertices) + ")";
+            return result;
+        }
     Out out(slide.order);
     out.text(format::slide_id);
     out.byte(format::type_indicator);
@@ -81,7 +88,7 @@ std::string write_slide(const Slide &slide, const WriteOptions &options)
             color = c;
         }
         if (e.kind == Element::Fill) {
-            std::size_t n = std::min<std::size_t>(e.points.size(), 10);
+            std::size_t n = e.points.size();
             out.record(format::solid_fill, 0);
             out.signed_word(static_cast<int>(n));
             out.signed_word(-1);
@@ -119,7 +126,8 @@ std::string write_slide(const Slide &slide, const WriteOptions &options)
         have_last = true;
     }
     out.record(format::end_of_file, 0);
-    return out.take();
+    result.bytes = out.take();
+    return result;
 }
 
 LibraryResult write_library(const std::vector<NamedSlide> &slides, const WriteOptions &options)
@@ -143,7 +151,12 @@ LibraryResult write_library(const std::vector<NamedSlide> &slides, const WriteOp
             result.error = "slide name \"" + s.name + "\" given twice";
             return result;
         }
-        bodies.push_back(write_slide(s.slide, options));
+        WriteResult body = write_slide(s.slide, options);
+        if (!body.ok()) {
+            result.error = "slide \"" + s.name + "\": " + body.error;
+            return result;
+        }
+        bodies.push_back(std::move(body.bytes));
     }
     Out out(ByteOrder::LowFirst);
     std::string header(format::library_id);

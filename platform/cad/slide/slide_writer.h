@@ -16,16 +16,24 @@ struct WriteOptions {
     bool compact = true;
 };
 
-// The bytes of a slide file in the slide's byte order (level 2 header).
-// Coordinates are kept within 0..32767, the range the format can hold;
-// fills keep at most ten vertices.
-std::string write_slide(const Slide &slide, const WriteOptions &options = {});
+// The most vertices a solid fill of a slide file holds.
+inline constexpr std::size_t max_fill_vertices = 10;
 
-struct LibraryResult {
+struct WriteResult {
     std::string bytes;
-    std::string error;     // a name too long, empty or given twice
+    std::string error;     // what the format cannot hold; no bytes then
     bool ok() const { return error.empty(); }
 };
+
+// The bytes of a slide file in the slide's byte order (level 2 header).
+// Coordinates are kept within 0..32767, the range the format can hold.  A
+// fill of more than max_fill_vertices vertices is refused: the format has
+// no room for them, and dropping some would draw another shape.
+WriteResult write_slide(const Slide &slide, const WriteOptions &options = {});
+
+// A library's bytes, or the error of the first slide or name it refuses
+// (a name too long, empty or given twice).
+using LibraryResult = WriteResult;
 
 // A slide library holding the slides in order, each under its name.
 LibraryResult write_library(const std::vector<NamedSlide> &slides, const WriteOptions &options = {});

@@ -1,8 +1,11 @@
 // The drafting variables: the current colour and linetype new entities
-// take, the drawing aids (aperture, blips, snap, pick first), the clock
-// (CDATE, DATE), what the inquiry commands measured last (DISTANCE, AREA,
-// PERIMETER), the defaults of the drawing commands (CIRCLERAD, PLINEWID),
-// the viewport, and the dimension variables with their R14 defaults.
+// take, the drawing aids (aperture, blips, snap and grid, pick first), the
+// clock (CDATE, DATE, the drawing's times), what the inquiry commands
+// measured last (DISTANCE, AREA, PERIMETER), the settings and defaults of
+// the drawing and editing commands (CIRCLERAD, PLINEWID, FILLETRAD,
+// POLYSIDES, the hatch pattern ...), selection and grips, the program's
+// files and names, the viewport, and the dimension variables with their R14
+// defaults.
 //
 // The clock is the machine's, or when QALAMIX_CLOCK holds a time written
 // "YYYY-MM-DD HH:MM:SS" that fixed time, so that a script's transcript is
@@ -37,6 +40,24 @@ VarInfo reals(const char *name, S scope, bool ro, short dxf, double initial, boo
 VarInfo text(const char *name, S scope, bool ro, short dxf, const char *initial)
 {
     return {name, K::String, scope, ro, dxf, 0, 0, false, VarValue::of_string(initial)};
+}
+
+// A real that may not be negative (a radius, a distance, a width).
+VarInfo lengths(const char *name, S scope, double initial, short dxf = 0)
+{
+    return {name, K::Real, scope, RW, dxf, 0, 1e100, false, VarValue::of_real(initial)};
+}
+
+VarInfo points(const char *name, S scope, double x, double y)
+{
+    return {name, K::Point2, scope, RW, 0, 0, 0, false, VarValue::of_point2(x, y)};
+}
+
+VarInfo computed_text(const char *name, VarValue (*compute)())
+{
+    VarInfo info = text(name, S::Session, RO, 0, "");
+    info.computed = compute;
+    return info;
 }
 
 // The local time of the clock, to the millisecond.
@@ -97,6 +118,44 @@ VarInfo clock_row(const char *name, VarValue (*compute)())
     return info;
 }
 
+// The Julian date when the host started, when its new drawing was made.
+VarValue start_date()
+{
+    static const VarValue start = julian_date();
+    return start;
+}
+
+// The time spent in the drawing, in days, from the host's start.
+VarValue editing_time()
+{
+    static const auto start = std::chrono::steady_clock::now();
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return VarValue::of_real(spent.count() / 86400.0);
+}
+
+// The user's name, as Windows gives it at login.
+VarValue login_name()
+{
+    for (const char *name : {"USER", "LOGNAME", "USERNAME"})
+        if (const char *v = std::getenv(name); v && *v)
+            return VarValue::of_string(v);
+    return VarValue::of_string("user");
+}
+
+// The folder for temporary files, ending in a separator, where programs
+// write their scratch files.
+VarValue temp_prefix()
+{
+    std::string dir;
+    if (const char *v = std::getenv("TMPDIR"); v && *v)
+        dir = v;
+    else
+        dir = "/tmp";
+    if (dir.back() != '/')
+        dir += '/';
+    return VarValue::of_string(dir);
+}
+
 }  // namespace
 
 std::vector<VarInfo> drafting_rows()
@@ -111,6 +170,8 @@ std::vector<VarInfo> drafting_rows()
         shorts("SNAPMODE", S::Drawing, RW, 0, 0, 0, 1),
         shorts("GRIDMODE", S::Drawing, RW, 0, 0, 0, 1),
         shorts("PICKFIRST", S::Profile, RW, 0, 1, 0, 1),
+        // Bit value 1: EXPLODE run by a program takes a selection set.
+        shorts("QAFLAGS", S::Session, RW, 0, 0, 0, 32767),
         shorts("PLINETYPE", S::Profile, RW, 0, 2, 0, 2),
         reals("PLINEWID", S::Drawing, RW, 40, 0.0),
         reals("CIRCLERAD", S::Session, RW, 0, 0.0),
@@ -119,20 +180,113 @@ std::vector<VarInfo> drafting_rows()
         reals("DISTANCE", S::Session, RO, 0, 0.0),
         reals("AREA", S::Session, RO, 0, 0.0),
         reals("PERIMETER", S::Session, RO, 0, 0.0),
-        // The clock.
+        // The clock, and the drawing's times (a new drawing is made now).
         clock_row("CDATE", calendar_date),
         clock_row("DATE", julian_date),
+        clock_row("TDCREATE", start_date),
+        clock_row("TDUPDATE", start_date),
+        clock_row("TDINDWG", editing_time),
+        clock_row("TDUSRTIMER", editing_time),
+        // Snap and grid, the UCS icon.
+        reals("SNAPANG", S::Drawing, RW, 0, 0.0),
+        points("SNAPUNIT", S::Drawing, 1.0, 1.0),
+        points("SNAPBASE", S::Drawing, 0.0, 0.0),
+        shorts("SNAPSTYL", S::Drawing, RW, 0, 0, 0, 1),
+        shorts("SNAPISOPAIR", S::Drawing, RW, 0, 0, 0, 2),
+        points("GRIDUNIT", S::Drawing, 0.0, 0.0),
+        shorts("UCSICON", S::Drawing, RW, 0, 1, 0, 3),
+        shorts("UCSFOLLOW", S::Drawing, RW, 0, 0, 0, 1),
+        shorts("COORDS", S::Profile, RW, 0, 1, 0, 2),
+        shorts("DRAGMODE", S::Drawing, RW, 0, 2, 0, 2),
+        // The editing commands' settings.
+        lengths("FILLETRAD", S::Drawing, 0.5),
+        lengths("CHAMFERA", S::Drawing, 0.5),
+        lengths("CHAMFERB", S::Drawing, 0.5),
+        lengths("CHAMFERC", S::Drawing, 1.0),
+        reals("CHAMFERD", S::Drawing, RW, 0, 0.0),
+        shorts("CHAMMODE", S::Session, RW, 0, 0, 0, 1),
+        reals("OFFSETDIST", S::Session, RW, 0, -1.0),
+        shorts("TRIMMODE", S::Profile, RW, 0, 1, 0, 1),
+        shorts("EDGEMODE", S::Profile, RW, 0, 0, 0, 1),
+        shorts("PROJMODE", S::Profile, RW, 0, 1, 0, 2),
+        shorts("DELOBJ", S::Drawing, RW, 0, 1, 0, 1),
+        shorts("EXPLMODE", S::Drawing, RW, 0, 1, 0, 1),
+        // The drawing commands' defaults.
+        lengths("TRACEWID", S::Drawing, 0.05),
+        shorts("POLYSIDES", S::Session, RW, 0, 4, 3, 1024),
+        lengths("DONUTID", S::Session, 0.5),
+        lengths("DONUTOD", S::Session, 1.0),
+        shorts("PELLIPSE", S::Drawing, RW, 0, 0, 0, 1),
+        shorts("SPLFRAME", S::Drawing, RW, 0, 0, 0, 1),
+        shorts("SPLINETYPE", S::Drawing, RW, 0, 6, 5, 6),
+        shorts("SPLINESEGS", S::Drawing, RW, 0, 8, -32768, 32767),
+        shorts("SURFTAB1", S::Drawing, RW, 0, 6, 2, 32766),
+        shorts("SURFTAB2", S::Drawing, RW, 0, 6, 2, 32766),
+        shorts("SURFU", S::Drawing, RW, 0, 6, 2, 200),
+        shorts("SURFV", S::Drawing, RW, 0, 6, 2, 200),
+        shorts("SURFTYPE", S::Drawing, RW, 0, 6, 5, 8),
+        shorts("ISOLINES", S::Drawing, RW, 0, 4, 0, 2047),
+        lengths("SKETCHINC", S::Drawing, 0.1),
+        shorts("SKPOLY", S::Drawing, RW, 0, 0, 0, 1),
+        text("CMLSTYLE", S::Drawing, RW, 0, "STANDARD"),
+        shorts("CMLJUST", S::Drawing, RW, 0, 0, 0, 2),
+        reals("CMLSCALE", S::Drawing, RW, 0, 1.0),
+        text("HPNAME", S::Session, RW, 0, "ANSI31"),
+        reals("HPSCALE", S::Session, RW, 0, 1.0, true),
+        reals("HPANG", S::Session, RW, 0, 0.0),
+        reals("HPSPACE", S::Session, RW, 0, 1.0, true),
+        shorts("HPDOUBLE", S::Session, RW, 0, 0, 0, 1),
+        shorts("HPBOUND", S::Session, RW, 0, 1, 0, 1),
+        // Display and text.
+        shorts("TILEMODE", S::Drawing, RW, 0, 1, 0, 1),
+        shorts("MAXACTVP", S::Drawing, RW, 0, 16, 2, 48),
+        shorts("PSLTSCALE", S::Drawing, RW, 0, 1, 0, 1),
+        shorts("VISRETAIN", S::Drawing, RW, 0, 0, 0, 1),
+        shorts("TEXTQLTY", S::Drawing, RW, 0, 50, 0, 100),
+        shorts("TEXTFILL", S::Drawing, RW, 0, 1, 0, 1),
+        shorts("SHADEDGE", S::Drawing, RW, 0, 3, 0, 3),
+        shorts("SHADEDIF", S::Drawing, RW, 0, 70, 0, 100),
+        text("FONTALT", S::Profile, RW, 0, "txt"),
+        text("FONTMAP", S::Profile, RW, 0, "acad.fmp"),
+        text("MODEMACRO", S::Session, RW, 0, ""),
+        // Selection and grips.
+        shorts("PICKADD", S::Profile, RW, 0, 1, 0, 1),
+        shorts("PICKAUTO", S::Profile, RW, 0, 1, 0, 1),
+        shorts("PICKDRAG", S::Profile, RW, 0, 0, 0, 1),
+        shorts("PICKSTYLE", S::Drawing, RW, 0, 1, 0, 3),
+        shorts("GRIPS", S::Profile, RW, 0, 1, 0, 1),
+        shorts("GRIPBLOCK", S::Profile, RW, 0, 0, 0, 1),
+        shorts("GRIPCOLOR", S::Profile, RW, 0, 5, 1, 255),
+        shorts("GRIPHOT", S::Profile, RW, 0, 1, 1, 255),
+        shorts("GRIPSIZE", S::Profile, RW, 0, 3, 1, 255),
+        shorts("SORTENTS", S::Profile, RW, 0, 96, 0, 127),
+        shorts("MAXSORT", S::Profile, RW, 0, 200, 0, 32767),
+        // The program and its files.
+        shorts("SAVETIME", S::Profile, RW, 0, 120, 0, 600),
+        text("SAVEFILE", S::Profile, RO, 0, "AUTO.SV$"),
+        text("SAVENAME", S::Session, RO, 0, ""),
+        computed_text("LOGINNAME", login_name),
+        computed_text("TEMPPREFIX", temp_prefix),
+        text("NODENAME", S::Profile, RO, 0, "AC$"),
+        text("MENUNAME", S::Session, RO, 0, "acad"),
+        shorts("MENUCTL", S::Profile, RW, 0, 1, 0, 1),
+        text("MTEXTED", S::Profile, RW, 0, "Internal"),
+        shorts("TABMODE", S::Session, RW, 0, 0, 0, 1),
+        shorts("XREFCTL", S::Profile, RW, 0, 0, 0, 1),
+        shorts("AUDITCTL", S::Profile, RW, 0, 0, 0, 1),
+        shorts("SCREENMODE", S::Session, RO, 0, 3, 0, 3),
+        shorts("HANDLES", S::Drawing, RO, 0, 1, 0, 1),
         // Dimensions, as the STANDARD dimension style of a new drawing has them.
-        reals("DIMSCALE", S::Drawing, RW, 40, 1.0),
-        reals("DIMASZ", S::Drawing, RW, 40, 0.18),
-        reals("DIMEXO", S::Drawing, RW, 40, 0.0625),
-        reals("DIMDLI", S::Drawing, RW, 40, 0.38),
-        reals("DIMEXE", S::Drawing, RW, 40, 0.18),
+        lengths("DIMSCALE", S::Drawing, 1.0, 40),
+        lengths("DIMASZ", S::Drawing, 0.18, 40),
+        lengths("DIMEXO", S::Drawing, 0.0625, 40),
+        lengths("DIMDLI", S::Drawing, 0.38, 40),
+        lengths("DIMEXE", S::Drawing, 0.18, 40),
         reals("DIMTP", S::Drawing, RW, 40, 0.0),
         reals("DIMTM", S::Drawing, RW, 40, 0.0),
-        reals("DIMTXT", S::Drawing, RW, 40, 0.18),
+        reals("DIMTXT", S::Drawing, RW, 40, 0.18, true),
         reals("DIMCEN", S::Drawing, RW, 40, 0.09),
-        reals("DIMTSZ", S::Drawing, RW, 40, 0.0),
+        lengths("DIMTSZ", S::Drawing, 0.0, 40),
         shorts("DIMTOL", S::Drawing, RW, 70, 0, 0, 1),
         shorts("DIMLIM", S::Drawing, RW, 70, 0, 0, 1),
         shorts("DIMTIH", S::Drawing, RW, 70, 1, 0, 1),
@@ -146,7 +300,7 @@ std::vector<VarInfo> drafting_rows()
         text("DIMAPOST", S::Drawing, RW, 1, ""),
         shorts("DIMALT", S::Drawing, RW, 70, 0, 0, 1),
         shorts("DIMALTD", S::Drawing, RW, 70, 2, 0, 8),
-        reals("DIMALTF", S::Drawing, RW, 40, 25.4),
+        reals("DIMALTF", S::Drawing, RW, 40, 25.4, true),
         reals("DIMLFAC", S::Drawing, RW, 40, 1.0),
         shorts("DIMTOFL", S::Drawing, RW, 70, 0, 0, 1),
         reals("DIMTVP", S::Drawing, RW, 40, 0.0),
@@ -160,7 +314,7 @@ std::vector<VarInfo> drafting_rows()
         shorts("DIMCLRD", S::Drawing, RW, 70, 0, 0, 256),
         shorts("DIMCLRE", S::Drawing, RW, 70, 0, 0, 256),
         shorts("DIMCLRT", S::Drawing, RW, 70, 0, 0, 256),
-        reals("DIMTFAC", S::Drawing, RW, 40, 1.0),
+        reals("DIMTFAC", S::Drawing, RW, 40, 1.0, true),
         reals("DIMGAP", S::Drawing, RW, 40, 0.09),
         shorts("DIMJUST", S::Drawing, RW, 70, 0, 0, 4),
         shorts("DIMSD1", S::Drawing, RW, 70, 0, 0, 1),
@@ -178,7 +332,7 @@ std::vector<VarInfo> drafting_rows()
         shorts("DIMALTTD", S::Drawing, RW, 70, 2, 0, 8),
         text("DIMTXSTY", S::Drawing, RW, 7, "STANDARD"),
         shorts("DIMAUNIT", S::Drawing, RW, 70, 0, 0, 4),
-        reals("DIMRND", S::Drawing, RW, 40, 0.0),
+        lengths("DIMRND", S::Drawing, 0.0, 40),
     };
 }
 

@@ -349,6 +349,8 @@ double var_real(std::string_view name, double fallback)
 std::string var_string(std::string_view name, std::string_view fallback)
 {
     Entry *e = table().find(name);
+    if (e && e->info.computed)
+        return e->info.computed().s;
     return e && e->value.kind == K::String ? e->value.s : std::string(fallback);
 }
 

@@ -153,6 +153,24 @@ TEST(PersonAtTheTerminal, TheSettingsFileCanAskForTheVisualDisplay)
     t.wait_exit();
 }
 
+// DTEXT shows each key alone; the visual display shows the line it goes on
+// with whole again, shaped and in display order.
+TEST(PersonAtTheTerminal, TheVisualDisplayShowsALineTypedKeyByKeyWhole)
+{
+    const std::string dir = fresh_folder("visual_dtext");
+    Terminal t({"--display", "visual"}, dir);
+    ASSERT_TRUE(t.await("Command: ")) << t.output();
+    t.type("STYLE ARABIC txt,velot 0 1 0 N N ");
+    ASSERT_TRUE(t.await("ARABIC is now the current text style.")) << t.output();
+    t.type("DTEXT 2,5 0.5 0 ");
+    ASSERT_TRUE(t.await("Use Alt-Right-Shift")) << t.output();
+    t.type("\x1b[24~sghl");  // F12, then salaam from the US keys
+    // Seen initial, lam-alef final, meem: read from the right.
+    EXPECT_TRUE(t.await("Text: \xEF\xBB\xA1\xEF\xBB\xBC\xEF\xBA\xB3")) << t.output();
+    t.hang_up();
+    t.wait_exit();
+}
+
 // qxcad run on a script, its standard output and error in files.
 int run_script(const std::string &dir, const std::string &script, const std::string &args = "--no-app")
 {
@@ -203,7 +221,7 @@ TEST(ScriptRun, HelpListsTheHostsAndTheApplicationsCommands)
     ASSERT_EQ(run_script(dir, "(defun c:mine () (princ))\n?\n", ""), 0);
     const std::string out = read_text(dir + "/out.txt");
     const char *expected[] = {
-        "\nCommands of the host:\n  -OSNAP  ARC  AREA  ARX  ARXLOAD  ARXUNLOAD  ATTDEF  BLOCK  CHANGE  CHPROP",
+        "\nCommands of the host:\n  -LAYER  -OSNAP  ARC  AREA  ARX  ARXLOAD  ARXUNLOAD  ATTDEF  BLOCK  CHANGE",
         "\nUndefined (\".NAME\" runs the host's own):\n  DDATTE  DDEDIT  DTEXT\n",
         "\nCommands of the loaded applications (QALAMIX.ARX):\n  DDATTE  DDEDIT  DTEXT  QXABOUT",
         "\nCommands defined in AutoLISP:\n  MINE\n",

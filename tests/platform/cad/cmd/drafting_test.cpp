@@ -180,6 +180,70 @@ TEST_F(Drafting, ExplodeBlocksAndPolylines)
     EXPECT_TRUE(contains(out, "1 was not able to be exploded.")) << out;
 }
 
+// The selection a command asks for: fences, polygons, boxes, Undo and
+// SIngle, by their names and their international ones, typed or given by a
+// program.
+TEST_F(Drafting, SelectionModesOfTheCommands)
+{
+    run({"LINE", "0,0", "10,0", "", "LINE", "0,5", "10,5", "", "CIRCLE", "20,0", "1"});
+    std::string out = run({"ERASE", "_F", "5,-1", "5,6", "", "U", ""});
+    EXPECT_TRUE(contains(out, "First fence point: 5,-1\nUndo/<Endpoint of line>: 5,6")) << out;
+    EXPECT_EQ(live("LINE"), 2);  // Undo took the fence's two back
+    EXPECT_EQ(lisp("(command \"_.ERASE\" \"_WP\" '(-1 -1) '(11 -1) '(11 1) '(-1 1) \"\" \"\")"), "nil");
+    EXPECT_EQ(live("LINE"), 1);
+    EXPECT_EQ(lisp("(command \"_.ERASE\" \"BOX\" \"22,2\" \"19.5,-0.5\" \"\")"), "nil");  // leftwards: crossing
+    EXPECT_EQ(live("CIRCLE"), 0);
+    run({"CIRCLE", "20,0", "1"});
+    EXPECT_EQ(lisp("(command \"_.ERASE\" \"_SI\" \"20,1\") (getvar \"CMDACTIVE\")"), "0");  // no Enter needed
+    EXPECT_EQ(live("CIRCLE"), 0);
+    out = run({"ERASE", "CP", "4,4", "6,4", "6,6", "", "X", ""});
+    EXPECT_EQ(live("LINE"), 0);
+    EXPECT_TRUE(contains(out, "Expects a point or Window/Last/Crossing/BOX/ALL/Fence/WPolygon/CPolygon/Group/Add/"
+                              "Remove/Multiple/Previous/Undo/AUto/SIngle"))
+        << out;
+}
+
+// What a program does to the drawing's objects is undone with the rest of
+// its group, and redone.
+TEST_F(Drafting, UndoTakesBackDictionariesAndTables)
+{
+    run({"(command \"_.UNDO\" \"_BE\")",
+         "(setq x (entmakex '((0 . \"XRECORD\") (100 . \"AcDbXrecord\") (1 . \"data\"))))",
+         "(dictadd (namedobjdict) \"QX_REC\" x)", "(dictrename (namedobjdict) \"QX_REC\" \"QX_NOTES\")",
+         "(entmake '((0 . \"LAYER\") (2 . \"QX_LAYER\") (70 . 0)))", "(command \"_.UNDO\" \"_E\")"});
+    const char *state = "(list (cdr (assoc 1 (dictsearch (namedobjdict) \"QX_NOTES\"))) "
+                        "(cdr (assoc 2 (tblsearch \"LAYER\" \"QX_LAYER\"))))";
+    EXPECT_EQ(lisp(state), "(\"data\" \"QX_LAYER\")");
+    run({"U"});
+    EXPECT_EQ(lisp(state), "(nil nil)");
+    run({"REDO"});
+    EXPECT_EQ(lisp(state), "(\"data\" \"QX_LAYER\")");
+}
+
+// Run by a program, EXPLODE takes one object and is done, so that the
+// program's next command is not read as a selection; QAFLAGS 1 gives it the
+// selection loop.
+TEST_F(Drafting, ExplodeInAProgramTakesOneObject)
+{
+    run({"PLINE", "0,0", "4,0", "4,4", "", "PLINE", "10,0", "14,0", ""});
+    EXPECT_EQ(lisp("(command \"_.EXPLODE\" (ssget \"X\")) (getvar \"CMDACTIVE\")"), "0");
+    EXPECT_EQ(live("LWPOLYLINE"), 1);
+    EXPECT_EQ(live("LINE"), 2);
+    EXPECT_EQ(lisp("(command \"_.EXPLODE\" \"30,30\") (getvar \"CMDACTIVE\")"), "1");  // nothing there
+    EXPECT_EQ(lisp("(command \"12,0\") (getvar \"CMDACTIVE\")"), "0");
+    EXPECT_EQ(live("LWPOLYLINE"), 0);
+    run({"PLINE", "0,0", "4,0", "", "PLINE", "10,0", "14,0", ""});
+    EXPECT_EQ(lisp("(setvar \"QAFLAGS\" 1) (command \"_.EXPLODE\" (ssget \"X\" '((0 . \"LWPOLYLINE\"))) \"\")"
+                   " (getvar \"CMDACTIVE\")"),
+              "0");
+    EXPECT_EQ(live("LWPOLYLINE"), 0);
+    EXPECT_EQ(live("LINE"), 5);
+    // Typed, it keeps the loop.
+    run({"PLINE", "0,0", "4,0", ""});
+    std::string typed = run({"EXPLODE", "L", ""});
+    EXPECT_TRUE(contains(typed, "Select objects: L\n1 found\nSelect objects: ")) << typed;
+}
+
 TEST_F(Drafting, LayersColoursAndProperties)
 {
     run({"LAYER", "N", "A,B", "C", "2", "A", "OFF", "B", "F", "A", "S", "B", ""});
@@ -193,6 +257,8 @@ TEST_F(Drafting, LayersColoursAndProperties)
     EXPECT_TRUE(contains(out, "Cannot set a frozen layer current.")) << out;
     run({"LAYER", "T", "*", "ON", "*", "M", "NEW1", ""});
     EXPECT_EQ(cad::var_string("CLAYER"), "NEW1");
+    EXPECT_EQ(lisp("(command \"_.-LAYER\" \"_M\" \"NEW2\" \"\") (getvar \"CLAYER\")"), "\"NEW2\"");
+    run({"LAYER", "S", "NEW1", ""});
 
     run({"COLOR", "red", "LINE", "0,0", "1,0", ""});
     EXPECT_EQ(cad::var_string("CECOLOR"), "1");
@@ -267,6 +333,37 @@ TEST_F(Drafting, VariablesAndTheCommandLine)
     EXPECT_EQ(lisp("(getvar \"DATE\")"), "2.45155e+006");
     EXPECT_EQ(lisp("(menucmd \"M=$(edtime,$(getvar,date),DDDD HH:MM)\")"), "\"Saturday 06:00\"");
     ::unsetenv("QALAMIX_CLOCK");
+
+    // The settings routines save, change and put back.
+    const struct {
+        const char *expr, *shown;
+    } settings[] = {
+        {"(getvar \"SNAPUNIT\")", "(1.0 1.0)"},
+        {"(setvar \"SNAPUNIT\" '(0.5 0.25))", "(0.5 0.25)"},
+        {"(getvar \"GRIDUNIT\")", "(0.0 0.0)"},
+        {"(list (getvar \"SNAPANG\") (getvar \"SNAPSTYL\") (getvar \"UCSFOLLOW\") (getvar \"DRAGMODE\"))",
+         "(0.0 0 0 2)"},
+        {"(list (getvar \"FILLETRAD\") (getvar \"CHAMFERA\") (getvar \"OFFSETDIST\") (getvar \"TRACEWID\"))",
+         "(0.5 0.5 -1.0 0.05)"},
+        {"(setvar \"FILLETRAD\" 0)", "0"},
+        {"(setvar \"FILLETRAD\" -1)", "error: AutoCAD variable setting rejected: \"FILLETRAD\" -1"},
+        {"(setvar \"POLYSIDES\" 2)", "error: AutoCAD variable setting rejected: \"POLYSIDES\" 2"},
+        {"(setvar \"PICKSTYLE\" 3)", "3"},
+        {"(setvar \"PICKSTYLE\" 4)", "error: AutoCAD variable setting rejected: \"PICKSTYLE\" 4"},
+        {"(list (getvar \"HPNAME\") (getvar \"TILEMODE\") (getvar \"SPLFRAME\") (getvar \"PELLIPSE\"))",
+         "(\"ANSI31\" 1 0 0)"},
+        {"(setvar \"MODEMACRO\" \"$(getvar,clayer)\")", "\"$(getvar,clayer)\""},
+        {"(setvar \"DIMTXT\" 0)", "error: AutoCAD variable setting rejected: \"DIMTXT\" 0"},
+        {"(setvar \"DIMASZ\" -0.1)", "error: AutoCAD variable setting rejected: \"DIMASZ\" -0.1"},
+        {"(setvar \"DIMSCALE\" 0)", "0"},
+        {"(= (getvar \"TDCREATE\") (getvar \"TDUPDATE\"))", "T"},
+        {"(setvar \"TDCREATE\" 1.0)", "error: AutoCAD variable setting rejected: \"TDCREATE\" 1.0"},
+        {"(= (type (getvar \"LOGINNAME\")) 'STR)", "T"},
+        {"(wcmatch (getvar \"TEMPPREFIX\") \"*/\")", "T"},
+        {"(setvar \"QAFLAGS\" 1)", "1"},
+    };
+    for (const auto &s : settings)
+        EXPECT_EQ(lisp(s.expr), s.shown) << s.expr;
 
     // (command ...) says so of an unknown command and goes on with the rest.
     out = run({"(command \"NOSUCH\" \"LINE\" \"0,0\" \"3,3\" \"\")"});

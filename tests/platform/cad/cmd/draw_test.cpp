@@ -78,9 +78,31 @@ TEST_F(DrawCommands, ListShowsPropertiesByNameWithEscapesVisible)
     ListOwner list(ads_buildlist(RTDXF0, "TEXT", 10, at, 40, 1.0, 1, stored, 50, M_PI / 6,
                                  999, "note", 0));
     ASSERT_EQ(ads_entmake(list.get()), RTNORM);
+    std::string text = cad::handle_text(last()->handle);
     run({"LINE", "0,0", "3,4", ""});
+    std::string line = cad::handle_text(last()->handle);
+    // The other kinds the host models: a circle, a quarter arc, a point, a
+    // closed polyline whose second side is an arc (bulge 0.5: radius 1.875
+    // over a chord of 3, the segment's area added outside), a paragraph, and
+    // a polyline of VERTEX entities.
+    std::vector<std::string> handles;
+    for (const char *made : {"(entmake '((0 . \"CIRCLE\") (10 2.0 2.0 0.0) (40 . 1.0)))",
+                             "(entmake '((0 . \"ARC\") (10 1.0 1.0 0.0) (40 . 1.0) (50 . 0.0)"
+                             " (51 . 1.5707963267949)))",
+                             "(entmake '((0 . \"POINT\") (10 3.0 4.0 0.0)))",
+                             "(entmake '((0 . \"LWPOLYLINE\") (90 . 3) (70 . 1) (10 0.0 0.0)"
+                             " (10 4.0 0.0) (42 . 0.5) (10 4.0 3.0)))",
+                             "(entmake '((0 . \"MTEXT\") (10 1.0 1.0 0.0) (40 . 0.2) (41 . 2.0)"
+                             " (71 . 1) (72 . 1) (1 . \"note\") (11 1.0 0.0 0.0)))"}) {
+        run({made});
+        handles.push_back(cad::handle_text(last()->handle));
+    }
+    // An open polyline of its own vertices.
+    run({"(entmake '((0 . \"POLYLINE\") (66 . 1) (10 0.0 0.0 0.0)))",
+         "(entmake '((0 . \"VERTEX\") (10 0.0 0.0 0.0) (40 . 0.25)))",
+         "(entmake '((0 . \"VERTEX\") (10 3.0 4.0 0.0)))", "(entmake '((0 . \"SEQEND\")))"});
+    handles.push_back(cad::handle_text(last()->handle));
     std::string out = run({"LIST", "C", "-1,-1", "5,5", ""});
-    std::string text = cad::handle_text(last()->handle - 1), line = cad::handle_text(last()->handle);
     const std::string expected[] = {
         "\n                  TEXT      Layer: 0"
         "\n                            Space: Model space"
@@ -101,7 +123,51 @@ TEST_F(DrawCommands, ListShowsPropertiesByNameWithEscapesVisible)
         "\n               to point, X=   3.0000  Y=   4.0000  Z=   0.0000"
         "\n          Length =    5.0000,  Angle in XY Plane =     53"
         "\n                  Delta X =    3.0000, Delta Y =    4.0000, Delta Z =    0.0000",
+        "\n                  CIRCLE    Layer: 0"
+        "\n                            Space: Model space"
+        "\n                   Handle = " + handles[0] +
+        "\n           center point, X=   2.0000  Y=   2.0000  Z=   0.0000"
+        "\n          radius    1.0000"
+        "\n          circumference    6.2832"
+        "\n          area    3.1416\n",
+        "\n                   Handle = " + handles[1] +
+        "\n           center point, X=   1.0000  Y=   1.0000  Z=   0.0000"
+        "\n          radius    1.0000"
+        "\n          start angle      0"
+        "\n          end angle     90"
+        "\n          length    1.5708\n",
+        "\n                  POINT     Layer: 0"
+        "\n                            Space: Model space"
+        "\n                   Handle = " + handles[2] +
+        "\n               at point, X=   3.0000  Y=   4.0000  Z=   0.0000\n",
+        "\n                  LWPOLYLINE Layer: 0"
+        "\n                            Space: Model space"
+        "\n                   Handle = " + handles[3] +
+        "\n          Closed"
+        "\n          area    7.5725"
+        "\n          perimeter   12.4774"
+        "\n          at point X=   0.0000  Y=   0.0000  Z=   0.0000"
+        "\n          at point X=   4.0000  Y=   0.0000  Z=   0.0000"
+        "\n            bulge    0.5000"
+        "\n          at point X=   4.0000  Y=   3.0000  Z=   0.0000\n",
+        "\n          direction left to right"
+        "\n       X-axis direction, X=   1.0000  Y=   0.0000  Z=   0.0000"
+        "\n          contents note",
+        "\n                  POLYLINE  Layer: 0"
+        "\n                            Space: Model space"
+        "\n                   Handle = " + handles[5] +
+        "\n          Open"
+        "\n          area    0.0000"
+        "\n          length    5.0000"
+        "\n                  VERTEX    Layer: 0"
+        "\n                            Space: Model space"
+        "\n                   Handle = " + cad::handle_text(last()->handle + 1) +
+        "\n               at point, X=   0.0000  Y=   0.0000  Z=   0.0000"
+        "\n            starting width    0.2500\n",
     };
+    // No group of a modelled kind is left unnamed but the unknown 999.
+    EXPECT_EQ(out.find("group "), out.find("group 999 note"));
+    EXPECT_EQ(out.find("group "), out.rfind("group ")) << out;
     for (const std::string &part : expected)
         EXPECT_TRUE(contains(out, part)) << part << "\nin\n" << out;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/cad/db/errors.h"
+#include "platform/cad/db/objects.h"
 #include "platform/cad/db/styles.h"
 #include "tests/platform/cad/db/db_fixture.h"
 
@@ -83,6 +84,25 @@ TEST_F(EntityTest, HandlesAreUniqueAndRisingAndSeedFollows)
     EXPECT_GT(cad::database().handseed(), *hb);
 }
 
+TEST_F(EntityTest, TheLastHandleIsGivenOnceAndThenNothingIsMade)
+{
+    cad::database().set_handseed(cad::Database::kLastHandle - 1);
+    ads_name before, a, b;
+    make_line(0, 0, 1, 1, before);
+    make_line(0, 0, 1, 1, a);
+    ListOwner la(ads_entget(a));
+    ASSERT_NE(la.get(), nullptr);
+    EXPECT_STREQ(group(la, 5)->resval.rstring, "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(cad::database().handles_left(), 0u);
+    cad::transcript().clear();
+    make_line(0, 0, 2, 2, b);
+    EXPECT_EQ(b[0], 0) << "an entity made without a handle";
+    EXPECT_EQ(errno_value(), 22);
+    EXPECT_EQ(cad::transcript().text(), "\nEvery handle of this drawing has been given; no new object can be made.");
+    EXPECT_EQ(cad::database().new_handle(), 0u);
+    EXPECT_EQ(cad::database().handseed(), cad::Database::kLastHandle);
+}
+
 TEST_F(EntityTest, EntmodChangesNamedGroupsAndKeepsTheRest)
 {
     ads_name e;
@@ -114,6 +134,21 @@ TEST_F(EntityTest, EntmodMakesAMissingLayer)
     EXPECT_TRUE(layer);
 }
 
+// Extended data beyond the 16383 bytes an entity has room for: 70 strings
+// of 250 bytes.
+resbuf *big_xdata(const ads_name e)
+{
+    EXPECT_EQ(ads_regapp("BULK"), RTNORM);
+    resbuf *list = ads_buildlist(-1, e, -3, 1001, "BULK", 0);
+    resbuf *tail = list;
+    while (tail->rbnext)
+        tail = tail->rbnext;
+    std::string chunk(250, 'x');
+    for (int i = 0; i < 70; ++i)
+        tail = tail->rbnext = ads_buildlist(1000, chunk.c_str(), 0);
+    return list;
+}
+
 TEST_F(EntityTest, EntmodRefusalsSetErrno)
 {
     ads_name e, deleted;
@@ -142,6 +177,10 @@ TEST_F(EntityTest, EntmodRefusalsSetErrno)
         {"justification out of range", ads_buildlist(-1, e, 72, 9, 0), cad::errno_bad_field},
         {"value type instead of a group code", ads_buildlist(-1, e, RTSTR, "x", 0), cad::errno_bad_field},
         {"string at the limit", ads_buildlist(-1, e, 1, at_limit.c_str(), 0), 0},
+        {"colour past 256", ads_buildlist(-1, e, 62, 257, 0), cad::errno_bad_color},
+        {"colour by layer", ads_buildlist(-1, e, 62, 256, 0), 0},
+        {"unregistered application", ads_buildlist(-1, e, -3, 1001, "NOAPP", 1000, "x", 0), cad::errno_bad_field},
+        {"extended data past its room", big_xdata(e), cad::errno_out_of_range},
     };
     for (Case &c : cases) {
         ListOwner owner(c.list);
@@ -176,6 +215,13 @@ TEST_F(EntityTest, EntmakeRefusals)
         {"seqend without insert", ads_buildlist(RTDXF0, "SEQEND", 0), cad::errno_bad_entity_type},
         {"endblk without block", ads_buildlist(RTDXF0, "ENDBLK", 0), cad::errno_bad_entity_type},
         {"missing style", ads_buildlist(RTDXF0, "TEXT", 10, p, 1, "x", 7, "NOSUCH", 0), cad::errno_bad_style},
+        {"circle of radius 0", ads_buildlist(RTDXF0, "CIRCLE", 10, p, 40, 0.0, 0), cad::errno_zero_value},
+        {"arc of negative radius", ads_buildlist(RTDXF0, "ARC", 10, p, 40, -1.0, 50, 0.0, 51, 1.0, 0),
+         cad::errno_out_of_range},
+        {"colour past 256", ads_buildlist(RTDXF0, "LINE", 10, p, 11, p, 62, 300, 0), cad::errno_bad_color},
+        {"negative colour", ads_buildlist(RTDXF0, "LINE", 10, p, 11, p, 62, -1, 0), cad::errno_bad_color},
+        {"unregistered application", ads_buildlist(RTDXF0, "LINE", 10, p, 11, p, -3, 1001, "NOAPP", 1000, "x", 0),
+         cad::errno_bad_field},
     };
     for (Case &c : cases) {
         ListOwner owner(c.list);
@@ -362,6 +408,8 @@ TEST_F(EntityTest, UnknownTypesAreCarriedThroughUntouched)
 TEST_F(EntityTest, EntgetxReturnsExtendedDataOfNamedApplications)
 {
     ads_point p = {0, 0, 0};
+    ASSERT_EQ(ads_regapp("QX"), RTNORM);
+    ASSERT_EQ(ads_regapp("OTHER"), RTNORM);
     ListOwner l(ads_buildlist(RTDXF0, "LINE", 10, p, 11, p, -3, 1001, "QX", 1000, "kept",
                               1001, "OTHER", 1070, 5, 0));
     ASSERT_EQ(ads_entmake(l.get()), RTNORM);

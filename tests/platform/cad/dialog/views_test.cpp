@@ -157,9 +157,10 @@ TEST_F(PipedTerminalTest, TheFormShowsEveryKindOfTileAndNestedDialogs)
         "\n  name          edit box      \"Name:\" = \"Zed\""
         "\n  long          edit box      \"Long:\" = \"\"  <focus>"
         "\n  error         errtile       = \"Name is wrong\"\nDialog: ",
+        // Of a list, the rows that changed.
         "\nDialog: select kinds 1\n  long          edit box      \"Long:\" = \"\"\n"
-        "  kinds         list box      \"Kinds\" = \"1\"  <focus>\n        0  alpha\n"
-        "      * 1  beta\n        2  gamma\n  error         errtile       = \"Name is wrong\"\n"
+        "  kinds         list box      \"Kinds\" = \"1\"  <focus>\n"
+        "      * 1  beta\n  error         errtile       = \"Name is wrong\"\n"
         "Dialog: ",
         "\n  bold          toggle        \"Bold\" [x]  <focus>\n",
         "\nDialog: click press\n== Inner (inner) ==",

@@ -174,8 +174,8 @@ TEST_F(DrawingRoundTrip, MtextIsStoredInChunksOf250) {
     std::vector<std::string> pieces;
     bool in_mtext = false;
     for (const auto &t : tags) {
-        if (t.code == 0) in_mtext = t.value == "MTEXT";
-        if (in_mtext && (t.code == 3 || t.code == 1)) pieces.push_back(std::to_string(t.code) + ":" + std::to_string(t.value.size()));
+        if (t.code == 0) in_mtext = t.value() == "MTEXT";
+        if (in_mtext && (t.code == 3 || t.code == 1)) pieces.push_back(std::to_string(t.code) + ":" + std::to_string(t.value().size()));
     }
     EXPECT_EQ(pieces, (std::vector<std::string>{"3:249", "3:250", "1:102"}));
     std::unique_ptr<cad::Database> back;
@@ -276,7 +276,13 @@ TEST_F(DrawingRoundTrip, WhatTheHostDoesNotModelIsCarriedThrough) {
     std::unique_ptr<cad::Database> db;
     std::string error;
     ASSERT_TRUE(cad::dxf::read_drawing(in, db, &error)) << error;
-    std::string out = cad::dxf::write_drawing(*db);
+    // R2000's layout holds all of it; R14's the same without the owner.
+    std::string r14 = cad::dxf::write_drawing(*db);
+    std::string owner = "330\r\n1F\r\n100\r\nAcDbEntity";
+    std::string unknown_r14 = kUnknownEntity;
+    unknown_r14.replace(unknown_r14.find(owner), owner.size(), "100\r\nAcDbEntity");
+    EXPECT_NE(r14.find(unknown_r14), std::string::npos);
+    std::string out = cad::dxf::write_drawing(*db, cad::DxfVersion::R2000);
     EXPECT_NE(out.find(kUnknownEntity), std::string::npos);
     EXPECT_NE(out.find(kUnknownSection), std::string::npos);
     EXPECT_NE(out.find(kUnknownHeader), std::string::npos);
@@ -298,7 +304,10 @@ TEST_F(DrawingRoundTrip, AnglesAreDegreesInTheFileAndRadiansInTheDatabase) {
         "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n30.0\n 51\n120.0\n"
         "  0\nTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nt\n 50\n90.0\n 51\n-12.5\n"
         "  0\nINSERT\n  8\n0\n  2\nB\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 50\n45.0\n"
-        "  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nm\n 50\n1.5\n"
+        "  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nm\n 50\n30.0\n"
+        "  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n2\n"
+        "  0\nVERTEX\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n2\n 50\n60.0\n"
+        "  0\nSEQEND\n  8\n0\n"
         "  0\nENDSEC\n  0\nEOF\n";
     std::unique_ptr<cad::Database> db;
     std::string error;
@@ -310,7 +319,10 @@ TEST_F(DrawingRoundTrip, AnglesAreDegreesInTheFileAndRadiansInTheDatabase) {
     EXPECT_DOUBLE_EQ(angle(1, 50), 90 * k);
     EXPECT_DOUBLE_EQ(angle(1, 51), -12.5 * k);
     EXPECT_DOUBLE_EQ(angle(2, 50), 45 * k);
-    EXPECT_DOUBLE_EQ(angle(3, 50), 1.5);  // MTEXT's rotation is radians in the file as well
+    // MTEXT's rotation is degrees in the files AutoCAD and the libraries
+    // that read them give it, whatever Autodesk's DXF reference says.
+    EXPECT_DOUBLE_EQ(angle(3, 50), 30 * k);
+    EXPECT_DOUBLE_EQ(angle(5, 50), 60 * k);  // a fitted vertex's tangent
     EXPECT_DOUBLE_EQ(cad::find_group(db->find_table("STYLE")->find("SLANT")->groups, 50)->real[0], 15 * k);
 
     // Written back as the file had them, and an angle the host made in
@@ -323,11 +335,13 @@ TEST_F(DrawingRoundTrip, AnglesAreDegreesInTheFileAndRadiansInTheDatabase) {
     std::vector<std::string> angles;
     std::string type;
     for (const auto &t : tags) {
-        if (t.code == 0) type = t.value;
-        if ((t.code == 50 || t.code == 51) && type != "VPORT" && type != "SECTION") angles.push_back(type + ":" + std::string(t.value));
+        if (t.code == 0) type = t.value();
+        if ((t.code == 50 || t.code == 51) && type != "VPORT" && type != "SECTION") angles.push_back(type + ":" + std::string(t.value()));
     }
-    EXPECT_EQ(angles, (std::vector<std::string>{"STYLE:15.0", "ARC:30.0", "ARC:70.73552962644482",
-                                                "TEXT:90.0", "TEXT:-12.5", "INSERT:45.0", "MTEXT:1.5"}));
+    // (STANDARD, which the file leaves out and every drawing has, after SLANT.)
+    EXPECT_EQ(angles, (std::vector<std::string>{"STYLE:15.0", "STYLE:0.0", "ARC:30.0", "ARC:70.73552962644482",
+                                                "TEXT:90.0", "TEXT:-12.5", "INSERT:45.0", "MTEXT:30.0",
+                                                "VERTEX:60.0"}));
     std::unique_ptr<cad::Database> back;
     ASSERT_TRUE(cad::dxf::read_drawing(out, back, &error)) << error;
     EXPECT_EQ(cad::find_group(back->find(back->drawing()[0])->groups, 51)->real[0], 1.2345678901234567);

@@ -5,6 +5,11 @@
                                 with every kind of entity the host models,
                                 then prints what it holds, as dump does
   ezdxf_interop.py make12 FILE  the same for a small R12 (AC1009) drawing
+  ezdxf_interop.py angles FILE  writes a drawing with every angle of the
+                                entities and styles the host models, in
+                                degrees, then prints them as angles-of does
+  ezdxf_interop.py angles-of FILE  prints those angles: handle, group code
+                                and degrees, one a line
   ezdxf_interop.py objects FILE audits FILE and prints the entries of its
                                 named object dictionary other than ACAD_*
                                 (which ezdxf adds its own of): name and type,
@@ -55,6 +60,14 @@ def entity_line(e):
     return " ".join(parts)
 
 
+def r14_source(path):
+    """Whether the file itself is an R13 or R14 drawing (ezdxf upgrades those
+    to R2000 as it loads them)."""
+    with open(path, "rb") as f:
+        head = f.read(4096)
+    return b"AC1014" in head or b"AC1012" in head
+
+
 def dump(path):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
@@ -71,6 +84,8 @@ def dump(path):
     for block in sorted(doc.blocks, key=lambda b: b.name.upper()):
         if block.name.startswith("*"):
             continue
+        if block.name.startswith("_") and r14_source(path):
+            continue  # the arrow blocks ezdxf adds when it upgrades an R13/R14 file
         lines.append("BLOCK " + block.name)
         for e in block:
             lines.append("  " + entity_line(e))
@@ -149,6 +164,48 @@ def make12(path):
     return dump(path)
 
 
+# The angles of the entities and styles the host models, by DXF group code.
+ANGLES = {"TEXT": {50: "rotation", 51: "oblique"}, "ATTDEF": {50: "rotation", 51: "oblique"},
+          "ATTRIB": {50: "rotation", 51: "oblique"}, "ARC": {50: "start_angle", 51: "end_angle"},
+          "INSERT": {50: "rotation"}, "POINT": {50: "angle"}, "MTEXT": {50: "rotation"},
+          "VERTEX": {50: "tangent"}}
+
+
+def angles(path):
+    doc = ezdxf.new("R2000")
+    doc.styles.new("SLANT", dxfattribs={"font": "txt", "oblique": 15})
+    block = doc.blocks.new("B")
+    block.add_attdef("T", (0, 0), dxfattribs={"rotation": 25, "oblique": -5})
+    msp = doc.modelspace()
+    msp.add_text("t", dxfattribs={"rotation": 30, "oblique": 10})
+    msp.add_arc((0, 0), 1, 300, 60)
+    ref = msp.add_blockref("B", (0, 0), dxfattribs={"rotation": 45})
+    ref.add_attrib("T", "v", (0, 0), dxfattribs={"rotation": 35.5, "oblique": 12})
+    msp.add_point((1, 1), dxfattribs={"angle": 20})
+    msp.add_mtext("m", dxfattribs={"rotation": 30})
+    fitted = msp.add_polyline2d([(0, 0), (1, 0), (1, 1)])
+    fitted.vertices[1].dxf.flags = 2  # a curve-fit tangent
+    fitted.vertices[1].dxf.tangent = 123.456
+    doc.saveas(path)
+    return angles_of(path)
+
+
+def angles_of(path):
+    doc = ezdxf.readfile(path)
+    lines = ["STYLE %s 50 %r" % (s.dxf.name, s.dxf.oblique) for s in doc.styles if s.dxf.name == "SLANT"]
+    entities = [e for layout in (doc.blocks.get("B"), doc.modelspace()) for e in layout]
+    for e in list(entities):
+        if e.dxftype() == "INSERT":
+            entities += list(e.attribs)
+        elif e.dxftype() == "POLYLINE":
+            entities += list(e.vertices)
+    for e in entities:
+        for code, name in ANGLES.get(e.dxftype(), {}).items():
+            if e.dxf.hasattr(name):
+                lines.append("%s %s %d %r" % (e.dxftype(), e.dxf.handle, code, e.dxf.get(name)))
+    return "\n".join(lines) + "\n"
+
+
 def objects(path):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
@@ -171,6 +228,7 @@ def objects(path):
 
 if __name__ == "__main__":
     command, path = sys.argv[1], sys.argv[2]
-    makers = {"make": make, "make12": make12, "dump": dump, "objects": objects}
+    makers = {"make": make, "make12": make12, "dump": dump, "objects": objects, "angles": angles,
+              "angles-of": angles_of}
     listing = makers[command](path)
     sys.stdout.buffer.write(listing.encode("cp1256"))

@@ -6,6 +6,8 @@
 #include "dxf_fixture.h"
 
 #include <cstdio>
+#include <numbers>
+#include <sstream>
 
 #include "host/owners.h"
 #include "platform/cad/db/entity_lists.h"
@@ -57,8 +59,8 @@ void add_text(cad::Database &db, const char *type, const std::string &text, cons
     db.add_entity(e, block, owner);
 }
 
-TEST_F(Ezdxf, ReadsWhatTheHostWrites) {
-    cad::Database &db = cad::database();
+// A drawing of every kind the host models, Arabic layer name, every byte.
+void build_drawing(cad::Database &db) {
     db.put_record(db.table("LAYER"), {"\xe4\xd5", 0, {cad::Group::whole(70, 0), cad::Group::whole(62, 5),
                                                      cad::Group::str(6, "CONTINUOUS")}});
     db.put_record(db.table("STYLE"), {"ARABIC", 0,
@@ -97,9 +99,55 @@ TEST_F(Ezdxf, ReadsWhatTheHostWrites) {
     poly.groups = {cad::Group::whole(90, 2), cad::Group::whole(70, 0), cad::Group::pt(10, 0, 0), cad::Group::pt(10, 1, 1)};
     db.add_entity(poly);
 
-    std::string error, file = path("host.dxf");
-    ASSERT_TRUE(cad::save_dxf(file, &error)) << error;
-    EXPECT_EQ(run_helper("dump", file), host_listing());
+}
+
+// The listing of an R12 file of the drawing: MTEXT is written as TEXT and
+// LWPOLYLINE as POLYLINE there.
+std::string as_r12(std::string listing) {
+    for (auto [from, to] : {std::pair{"MTEXT ", "TEXT "}, {"LWPOLYLINE ", "POLYLINE "}})
+        for (std::size_t at = listing.find(from); at != std::string::npos; at = listing.find(from, at))
+            listing.replace(at, std::string(from).size(), to);
+    return listing;
+}
+
+// A listing without the VERTEX lines of polylines, whose handles a reader
+// makes up when R12's POLYLINE is written from an LWPOLYLINE.
+std::string without_vertices(const std::string &listing) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < listing.size()) {
+        std::size_t nl = listing.find('\n', at);
+        std::string line = listing.substr(at, nl == std::string::npos ? std::string::npos : nl + 1 - at);
+        if (line.rfind("  VERTEX ", 0) != 0) out += line;
+        at = nl == std::string::npos ? listing.size() : nl + 1;
+    }
+    return out;
+}
+
+TEST_F(Ezdxf, ReadsWhatTheHostWritesInEveryLayout) {
+    // Every layout the host writes: ezdxf audits it clean and finds the
+    // same texts, styles, layers and blocks, and the host opens it again.
+    build_drawing(cad::database());
+    std::string listing = host_listing();
+    for (cad::DxfVersion version : {cad::DxfVersion::R14, cad::DxfVersion::R2000, cad::DxfVersion::R12}) {
+        SCOPED_TRACE(cad::version_name(version));
+        std::string error, file = path(std::string(cad::version_name(version)) + ".dxf");
+        cad::install_database(std::make_unique<cad::Database>());
+        build_drawing(cad::database());
+        ASSERT_TRUE(cad::save_dxf(file, &error, version)) << error;
+        std::string text;
+        ASSERT_TRUE(cad::dxf::read_whole_file(file, text, &error));
+        EXPECT_NE(text.find(std::string("$ACADVER\r\n  1\r\n") + cad::acadver(version)), std::string::npos);
+        // Owners and layouts are R2000's: an R14 or R12 file has none.
+        EXPECT_EQ(text.find("  0\r\nLAYOUT\r\n") != std::string::npos, version == cad::DxfVersion::R2000);
+        EXPECT_EQ(text.find("AcDbEntity\r\n") != std::string::npos, version != cad::DxfVersion::R12);
+        EXPECT_EQ(text.find("330\r\n0\r\n100\r\nAcDbSymbolTable\r\n") != std::string::npos,
+                  version == cad::DxfVersion::R2000);
+        std::string expected = version == cad::DxfVersion::R12 ? as_r12(listing) : listing;
+        EXPECT_EQ(without_vertices(run_helper("dump", file)), expected);
+        ASSERT_TRUE(cad::load_dxf(file, &error)) << error;
+        EXPECT_EQ(without_vertices(host_listing()), expected);
+    }
 }
 
 TEST_F(Ezdxf, HostOpensWhatEzdxfWritesAndSavesItBackUnchanged) {
@@ -123,6 +171,13 @@ TEST_F(Ezdxf, HostOpensWhatEzdxfWritesAndSavesItBackUnchanged) {
     std::string extended = run_helper("dump", again);
     EXPECT_EQ(extended, host_listing());
     EXPECT_NE(extended, listing);
+
+    // R12 has no ELLIPSE: it is left out, and the saver says so.
+    std::size_t left_out = 0;
+    std::string r12 = path("again-r12.dxf");
+    ASSERT_TRUE(cad::save_dxf(r12, &error, cad::DxfVersion::R12, &left_out)) << error;
+    EXPECT_EQ(left_out, 1u);
+    EXPECT_EQ(run_helper("dump", r12).rfind("AUDIT 0\n", 0), 0u);
 }
 
 // Records made the way programs make them: polylines with their vertices
@@ -152,10 +207,16 @@ TEST_F(Ezdxf, ReadsPolylinesAndObjectsProgramsMade) {
                                                         cad::Group::num(40, 2.5)}});
     ASSERT_TRUE(cad::dictionary_add(db, root, "QX_DATA", x));
 
+    // R2000 has the xrecord's cloning flag (280); R14 has none, and ezdxf
+    // reads the group among the record's data there.
     std::string error, file = path("programs.dxf");
+    ASSERT_TRUE(cad::save_dxf(path("programs2000.dxf"), &error, cad::DxfVersion::R2000)) << error;
+    EXPECT_EQ(run_helper("objects", path("programs2000.dxf")),
+              "AUDIT 0\nQX_DATA XRECORD 1=kept 40=2.5\n"
+              "POLYLINE 2D closed=1 0,0,0 4,1,0 4,1,0\nPOLYLINE 3D closed=0 0,0,1 1,2,3\n");
     ASSERT_TRUE(cad::save_dxf(file, &error)) << error;
     EXPECT_EQ(run_helper("objects", file),
-              "AUDIT 0\nQX_DATA XRECORD 1=kept 40=2.5\n"
+              "AUDIT 0\nQX_DATA XRECORD 280=1 1=kept 40=2.5\n"
               "POLYLINE 2D closed=1 0,0,0 4,1,0 4,1,0\nPOLYLINE 3D closed=0 0,0,1 1,2,3\n");
     // What the host saved it opens again, objects and all.
     ASSERT_TRUE(cad::load_dxf(file, &error)) << error;
@@ -164,6 +225,58 @@ TEST_F(Ezdxf, ReadsPolylinesAndObjectsProgramsMade) {
     std::string names;
     for (const cad::DictionaryEntry &e : cad::dictionary_entries(*again)) names += e.name + " ";
     EXPECT_EQ(names, "ACAD_GROUP QX_DATA ACAD_LAYOUT ");
+}
+
+// Every angle of the entities and styles the host models, written by ezdxf
+// in degrees, is radians in the database, as ads_entget hands it out; saved,
+// ezdxf reads the same degrees, and an angle the host set in radians.
+TEST_F(Ezdxf, AnglesAreDegreesToEzdxfAndRadiansToTheHost) {
+    const double k = std::numbers::pi / 180;
+    std::string file = path("angles.dxf"), saved = path("angles-saved.dxf");
+    std::string listing = run_helper("angles", file);
+    std::string error;
+    ASSERT_TRUE(cad::load_dxf(file, &error)) << error;
+    cad::Database &db = cad::database();
+    auto group = [&](const std::string &type, const std::string &key, int code) -> cad::Group * {
+        std::vector<cad::Group> *groups = nullptr;
+        if (type == "STYLE") {
+            cad::TableRecord *r = db.find_table("STYLE")->find(key);
+            groups = r ? &r->groups : nullptr;
+        } else if (cad::Entity *e = db.find_by_handle(std::stoull(key, nullptr, 16)); e && e->type == type) {
+            groups = &e->groups;
+        }
+        return groups ? cad::find_group(*groups, code) : nullptr;
+    };
+    std::istringstream lines(listing);
+    std::string type, key;
+    int code;
+    double degrees;
+    std::size_t checked = 0;
+    while (lines >> type >> key >> code >> degrees) {
+        cad::Group *g = group(type, key, code);
+        ASSERT_NE(g, nullptr) << type << " " << key << " " << code << "\n" << listing;
+        EXPECT_NEAR(g->real[0], degrees * k, 1e-15) << type << " " << code;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 13u) << listing;
+
+    ASSERT_TRUE(cad::save_dxf(saved, &error)) << error;
+    EXPECT_EQ(run_helper("angles-of", saved), listing);
+    // A text turned by the host: 0.7 radians.
+    cad::Entity *text = nullptr;
+    for (cad::EntityId id : db.drawing())
+        if (db.find(id)->type == "TEXT") text = db.find(id);
+    ASSERT_NE(text, nullptr);
+    cad::find_group(text->groups, 50)->real[0] = 0.7;
+    ASSERT_TRUE(cad::save_dxf(saved, &error)) << error;
+    std::istringstream again(run_helper("angles-of", saved));
+    bool found = false;
+    while (again >> type >> key >> code >> degrees)
+        if (type == "TEXT" && code == 50) {
+            EXPECT_NEAR(degrees, 0.7 / k, 1e-12);
+            found = true;
+        }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(Ezdxf, HostOpensAnR12DrawingAndSavesItInItsOwnLayout) {

@@ -214,7 +214,7 @@ TEST_F(Malformed, ReadingInStretchesGivesTheSameTagsAndFaults) {
         for (std::size_t i = 0; i < whole.size(); ++i) {
             EXPECT_EQ(whole[i].code, parts[i].code);
             EXPECT_EQ(whole[i].line, parts[i].line);
-            EXPECT_EQ(whole[i].value, parts[i].value);
+            EXPECT_EQ(whole[i].value(), parts[i].value());
         }
     };
     for (std::size_t stretch : {1u, 50u, 333u, 1000u, 4096u}) {

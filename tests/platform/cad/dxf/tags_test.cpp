@@ -45,9 +45,9 @@ TEST(ReadTags, KeepsValuesAndLines) {
     ASSERT_EQ(tags.size(), 5u);  // the comment is dropped
     EXPECT_TRUE(tags[0].is(0, "SECTION"));
     EXPECT_EQ(tags[1].line, 3);
-    EXPECT_EQ(tags[2].value, "1.5");
+    EXPECT_EQ(tags[2].value(), "1.5");
     EXPECT_DOUBLE_EQ(tags[2].real(), 1.5);
-    EXPECT_EQ(tags[3].value, " a^Jb ");  // strings as the file has them
+    EXPECT_EQ(tags[3].value(), " a^Jb ");  // strings as the file has them
     EXPECT_EQ(tags[3].text(), " a\nb ");
     EXPECT_EQ(tags[4].line, 11);
 }

@@ -159,6 +159,30 @@ TEST(ScriptSource, DeliversEventsWithTheirLines)
     EXPECT_EQ(error, "");
 }
 
+TEST(ScriptSource, LongLinesUpToTheLimitAndRefusedBeyond)
+{
+    const std::size_t limit = cad::ScriptSource::max_line_bytes;
+    std::string error;
+    auto script = cad::ScriptSource::from_text("LINE\n::keys " + std::string(limit - 7, 'k') + "\n::cancel\n",
+                                               "keys.scr", &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->remaining(), 1 + (limit - 7) + 1);
+    std::size_t keys = 0;
+    while (std::optional<InputEvent> e = script->next(cad::ReadMode::Keys, &error)) {
+        if (e->kind != cad::EventKind::Key)
+            continue;
+        EXPECT_EQ(e->code, 'k');
+        EXPECT_EQ(e->origin, "keys.scr:2");
+        ++keys;
+    }
+    EXPECT_EQ(keys, limit - 7);
+    EXPECT_EQ(script->remaining(), 0u);
+    // A line past the limit stops the reading there, whatever follows.
+    EXPECT_FALSE(cad::ScriptSource::from_text("LINE\n::keys " + std::string(10 << 20, 'k') + "\n::dialgo\n",
+                                              "keys.scr", &error));
+    EXPECT_EQ(error, "keys.scr:2: the line is longer than 65536 bytes");
+}
+
 TEST(ScriptSource, NamesTheFileAndLineOfAnError)
 {
     std::string error;

@@ -67,6 +67,39 @@ TEST_F(CommandLine, UserErrorHandlerReplacesTheErrorLine)
     EXPECT_EQ(printed(), "\nerror: bad argument type");
 }
 
+// The handler runs where the error happened: it sees the failing function's
+// locals (a routine restores the settings it saved in them) and a handler
+// the routine made local to itself; once it has run, nothing more is shown.
+TEST_F(CommandLine, ErrorHandlerRunsInsideTheFailingCall)
+{
+    ASSERT_TRUE(evaluate_command_line(
+        "(defun *error* (msg) (princ (list msg saved)) (princ))"
+        "(defun outer (/ saved) (setq saved 42) (inner 0))"
+        "(defun inner (n / saved) (car n))"));
+    printed();
+    EXPECT_FALSE(evaluate_command_line("(outer)"));
+    EXPECT_EQ(printed(), "(bad argument type nil)");  // the innermost binding of saved
+    ASSERT_TRUE(evaluate_command_line("(defun inner (n) (car n))"));
+    printed();
+    EXPECT_FALSE(evaluate_command_line("(outer)"));
+    EXPECT_EQ(printed(), "(bad argument type 42)");
+    EXPECT_EQ(variable_text("saved"), std::nullopt);  // unbound again afterwards
+
+    ASSERT_TRUE(evaluate_command_line(
+        "(defun own (/ *error*) (defun *error* (m) (princ (strcat \"\\nown: \" m)) (princ)) (exit))"));
+    printed();
+    EXPECT_FALSE(evaluate_command_line("(own)"));
+    EXPECT_EQ(printed(), "\nown: quit / exit abort");
+    EXPECT_FALSE(evaluate_command_line("(car 1)"));  // the global handler again
+    EXPECT_EQ(printed(), "(bad argument type nil)");
+
+    // A handler failing inside a call shows its own error once.
+    ASSERT_TRUE(evaluate_command_line("(defun *error* (msg) (setvar \"CMDECHO\" (+ saved 0.5)))"));
+    printed();
+    EXPECT_FALSE(evaluate_command_line("(outer)"));
+    EXPECT_EQ(printed(), "\nerror: AutoCAD variable setting rejected: \"CMDECHO\" 42.5");
+}
+
 TEST_F(CommandLine, InputIsCompleteWhenParenthesesClose)
 {
     struct Case {

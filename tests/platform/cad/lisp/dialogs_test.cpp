@@ -124,6 +124,8 @@ TEST_F(Dialogs, TilesSetReadAndMeasured)
     EXPECT_EQ(run("(start_list \"size\" 3) (add_list \"a\") (end_list) (start_list \"size\" 2) (add_list \"b\")"),
               "\"b\"");
     EXPECT_EQ(run("(end_list)"), "nil");
+    // A new popup list shows its first row, as the host's does.
+    EXPECT_EQ(run("(start_list \"size\") (add_list \"a\") (end_list) (get_tile \"size\")"), "\"0\"");
     act(DialogAction::Snapshot);
     act(DialogAction::Click, "accept");
     printed();

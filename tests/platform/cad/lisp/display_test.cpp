@@ -156,6 +156,9 @@ TEST_F(Display, HelpOpensTheFileAtAKeyword)
     EXPECT_EQ(run("(help \"tools.hlp\" \"nothing like it\")"), "nil");
     EXPECT_EQ(run("(acad_helpdlg \"tools.hlp\" \"Contents\")"), "\"tools.hlp\"");
     EXPECT_EQ(run("(help \"missing.hlp\")"), "nil");
+    EXPECT_EQ(run("(help)"), "nil");  // the host's own help is not there
+    std::ofstream(dir / "acad.hlp") << "#topic 1 Contents\nThe host.\n";
+    EXPECT_EQ(run("(help)"), "\"\"");  // and now it is
     EXPECT_EQ(run("(setfunhelp \"c:walls\" \"tools.hlp\" \"Drawing walls\")"), "\"c:walls\"");
     EXPECT_EQ(run("(setfunhelp \"walls\")"), "nil");
     win::set_output(nullptr);

@@ -123,7 +123,7 @@ TEST_F(Environment, EnvironmentAndConfiguration)
         {"(setcfg \"General/Size\" \"1\")", "nil"},
         {"(getcfg \"Size\")", "nil"},
         {"(setcfg \"AppData/Demo/Size\" 12)", "error: bad argument type"},
-        {"(ver)", "\"AutoLISP Release 14.0\""},
+        {"(ver)", "\"AutoLISP Release 14.0 (en)\""},
         {"(startapp \"notepad\" \"readme.txt\")", "33"},
     });
     EXPECT_EQ(printed(), "\n[startapp] notepad readme.txt\n");

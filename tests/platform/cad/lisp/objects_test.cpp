@@ -118,6 +118,8 @@ TEST_F(Objects, NamesByHandleAndTableEntries)
         {"(entmod (subst '(6 . \"NOSUCH\") (assoc 6 l) l))", "nil"},
         {"(cdr (assoc 3 (entget (tblobjname \"style\" \"standard\"))))", "\"txt\""},
         {"(tblobjname \"LAYER\" \"NOSUCH\")", "nil"},
+        // Printed in the 32 bits of the host's names.
+        {"lay", "<Entity name: fffffffa>"},
         {"(tblobjname \"NOSUCH\" \"0\")", "nil"},
         {"(entmake '((0 . \"BLOCK\") (2 . \"B\") (70 . 0) (10 1.0 2.0 0.0))) "
          "(entmake '((0 . \"POINT\") (10 0.0 0.0 0.0))) (entmake '((0 . \"ENDBLK\"))) "
@@ -156,6 +158,15 @@ TEST_F(Objects, DictionariesAndXrecords)
         {"(dictsearch root \"OUR_DATA\")", "nil"},
         {"(cdr (assoc 1 (entget x)))", "\"kept\""},  // the object stays, without an owner
         {"(dictremove root \"OUR_DATA\")", "nil"},
+        // Only an object nobody owns is added: not one a dictionary holds, not
+        // the root, not a dictionary into one it holds.
+        {"(dictadd d \"AGAIN\" (cdr (assoc -1 (dictsearch d \"INNER\"))))", "nil"},
+        {"(dictadd root \"SELF\" root)", "nil"},
+        {"(setq top (entmakex '((0 . \"DICTIONARY\")))) (setq low (entmakex '((0 . \"DICTIONARY\"))))"
+         " (equal (dictadd top \"LOW\" low) low)",
+         "T"},
+        {"(dictadd low \"TOP\" top)", "nil"},
+        {"(equal (dictadd d \"FREED\" x) x)", "T"},  // given up by root, it may go elsewhere
         {"(entmod (subst '(1 . \"changed\") '(1 . \"kept\") (entget x))) (cdr (assoc 1 (entget x)))", "\"changed\""},
         {"(dictsearch (entlast) \"X\")", "error: bad argument type"},
         {"(entmakex '((0 . \"NOSUCHOBJECT\")))", "nil"},

@@ -32,6 +32,29 @@ std::size_t count(const std::string &haystack, const std::string &needle)
     return n;
 }
 
+// The strongest colour about where a point of the world falls (a thin line
+// covers parts of two pixels); white off the picture.
+Rgb darkest(const Pixels &px, const cad::plot::View &view, double x, double y)
+{
+    cad::plot::Point p = view.to_picture({x, y});
+    Rgb best{255, 255, 255};
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const long cx = std::lround(p.x) + dx, cy = std::lround(p.y) + dy;
+            if (cx < 0 || cy < 0 || cx >= px.width || cy >= px.height)
+                continue;
+            Rgb c = px.at(static_cast<int>(cx), static_cast<int>(cy));
+            if (c.r + c.g + c.b < best.r + best.g + best.b)
+                best = c;
+        }
+    return best;
+}
+
+bool inked(const Pixels &px, const cad::plot::View &view, double x, double y)
+{
+    return darkest(px, view, x, y) != Rgb{255, 255, 255};
+}
+
 using PictureTest = PlotTest;
 
 TEST_F(PictureTest, APngShowsTheStrokesWhereTheEntitiesAre)
@@ -52,19 +75,7 @@ TEST_F(PictureTest, APngShowsTheStrokesWhereTheEntitiesAre)
     Pixels px = read_png(path("d.png"));
     ASSERT_EQ(px.width, r.view.width);
     ASSERT_EQ(px.height, r.view.height);
-    // The strongest colour about where a point of the world falls (a thin
-    // line covers parts of two pixels).
-    auto at = [&](double x, double y) {
-        cad::plot::Point p = r.view.to_picture({x, y});
-        Rgb best{255, 255, 255};
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                Rgb c = px.at(static_cast<int>(std::lround(p.x)) + dx, static_cast<int>(std::lround(p.y)) + dy);
-                if (c.r + c.g + c.b < best.r + best.g + best.b)
-                    best = c;
-            }
-        return best;
-    };
+    auto at = [&](double x, double y) { return darkest(px, r.view, x, y); };
     auto hue = [](Rgb c) {
         int top = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
         if (top - low < 100)
@@ -125,6 +136,83 @@ TEST_F(PictureTest, SizesAndWindowsChooseWhatIsShown)
     EXPECT_EQ(count(file_text(path("w.svg")), "<path"), 1u);
     EXPECT_NEAR(r.view.to_picture({-5, 5}).x, 0, 1e-9);
     EXPECT_NEAR(r.view.to_picture({15, -5}).y, 800, 1e-9);
+}
+
+// Strokes that reach far beyond the picture keep their course on it (a
+// window on a detail of long lines and a large circle), and a drawing of
+// extents out of all measure is drawn whole.
+TEST_F(PictureTest, StrokesFarBeyondThePictureKeepTheirCourse)
+{
+    add("LINE", {Group::pt(10, 0, 0), Group::pt(11, 1e6, 2e6)});
+    add("LWPOLYLINE", {Group::whole(90, 3), Group::whole(70, 0), Group::pt(10, 1e6, 1), Group::pt(10, 0, 1),
+                       Group::num(42, 0.5), Group::pt(10, -1, 0)});
+    add("CIRCLE", {Group::pt(10, 1e6 + 8, 5), Group::num(40, 1e6)});
+    PictureOptions o;
+    o.window = window(0, 0, 10, 10);
+    o.width = o.height = 400;
+    PictureResult r = cad::plot::write_picture(path("detail.png"), cad::plot::sketch_drawing(), o);
+    ASSERT_TRUE(r.written) << r.error;
+    Pixels px = read_png(path("detail.png"));
+    for (double x : {0.5, 2.0, 4.5})
+        EXPECT_TRUE(inked(px, r.view, x, 2 * x)) << "the long line at x " << x;
+    EXPECT_FALSE(inked(px, r.view, 3, 3));
+    for (double x : {2.0, 9.0})
+        EXPECT_TRUE(inked(px, r.view, x, 1)) << "the polyline's long segment at x " << x;
+    for (double y : {1.0, 5.0, 9.0})
+        EXPECT_TRUE(inked(px, r.view, 8, y)) << "the circle's side at y " << y;
+
+    cad::install_database(std::make_unique<cad::Database>());
+    add("CIRCLE", {Group::pt(10, 0, 0), Group::num(40, 1e305)});
+    add("LINE", {Group::pt(10, -1e306, -1e306), Group::pt(11, 1e306, 1e306)});
+    r = cad::plot::write_picture(path("vast.png"), cad::plot::sketch_drawing(), {});
+    ASSERT_TRUE(r.written) << r.error;
+    EXPECT_EQ(r.view.width, 1600);
+    EXPECT_EQ(r.view.height, 1600);
+    px = read_png(path("vast.png"));
+    EXPECT_TRUE(inked(px, r.view, 0, 1e305));
+    EXPECT_TRUE(inked(px, r.view, 0, -1e305));
+    EXPECT_TRUE(inked(px, r.view, 5e305, 5e305));
+}
+
+// Points as PDMODE and PDSIZE show them: a figure of a size in drawing units,
+// or a part of the picture's height.
+TEST_F(PictureTest, PointsShowAsTheirStyleSays)
+{
+    struct Case {
+        int mode;
+        double size;
+        std::vector<std::pair<double, double>> ink, blank;
+    };
+    const Case cases[] = {
+        {0, 2, {{0, 0}}, {{0.5, 0.5}, {0.5, 0}}},                      // a dot
+        {1, 2, {}, {{0, 0}, {0.5, 0.5}}},                                // nothing
+        {2, 2, {{0.9, 0}, {0, -0.9}}, {{0.5, 0.5}, {1.2, 0}}},           // a cross
+        {3, 2, {{0.5, 0.5}, {-0.9, 0.9}}, {{0.5, 0}, {0, 0.5}}},         // an X
+        {4, 2, {{0, 0.9}}, {{0, -0.5}, {0.5, 0}}},                       // a tick upwards
+        {33, 2, {{1, 0}, {0, -1}, {0.7071, 0.7071}}, {{0.5, 0}, {0.9, 0.9}}},  // a circle alone
+        {66, 2, {{0.9, 0}, {1, 0.5}, {-0.5, -1}}, {{0.5, 0.5}, {1.2, 0}}},     // a cross in a square
+        {2, 0, {{0.4, 0}}, {{0.7, 0}}},        // a twentieth of the height: 1.04 units
+        {2, -25, {{2.4, 0}}, {{2.9, 0}}},      // a quarter: 5.2 units
+    };
+    for (const Case &c : cases) {
+        cad::install_database(std::make_unique<cad::Database>());
+        ASSERT_TRUE(cad::set_var_short("PDMODE", static_cast<short>(c.mode)));
+        ASSERT_TRUE(cad::set_var_real("PDSIZE", c.size));
+        add("LINE", {Group::pt(10, -10, -10), Group::pt(11, 10, -10)});
+        add("LINE", {Group::pt(10, -10, 10), Group::pt(11, 10, 10)});
+        add("POINT", {Group::pt(10, 0, 0)});
+        cad::plot::Sketch sketch = cad::plot::sketch_drawing();
+        EXPECT_EQ(sketch.runs.size(), c.mode == 1 ? 2u : 3u) << c.mode;
+        PictureOptions o;
+        o.width = o.height = 400;
+        PictureResult r = cad::plot::write_picture(path("p.png"), sketch, o);
+        ASSERT_TRUE(r.written) << r.error;
+        Pixels px = read_png(path("p.png"));
+        for (auto [x, y] : c.ink)
+            EXPECT_TRUE(inked(px, r.view, x, y)) << "PDMODE " << c.mode << " PDSIZE " << c.size << " at " << x << "," << y;
+        for (auto [x, y] : c.blank)
+            EXPECT_FALSE(inked(px, r.view, x, y)) << "PDMODE " << c.mode << " PDSIZE " << c.size << " at " << x << "," << y;
+    }
 }
 
 TEST_F(PictureTest, APictureOfNothingIsBlankAndSaysSo)

@@ -211,6 +211,41 @@ TEST_F(SketchTest, BlockReferencesNestTwoDeepWithScaleAndRotation)
     add("INSERT", {Group::str(2, "SELF"), Group::pt(10, 0, 0)});
     s = cad::plot::sketch_drawing();
     EXPECT_EQ(s.runs.size(), 16u);
+    EXPECT_FALSE(s.cut_short);
+}
+
+// Blocks of ten references to blocks of ten references, six deep: a million
+// lines from a few entities.  What the references draw stops at the budget,
+// and the sketch says it is cut short; a line of the drawing's own after
+// them is still drawn.
+TEST_F(SketchTest, ReferencesThatMultiplyStopAtTheBudget)
+{
+    add("LINE", {Group::pt(10, 0, 0), Group::pt(11, 1, 0)}, "0", block("L0"));
+    for (int level = 1; level <= 6; ++level) {
+        const std::string name = "L" + std::to_string(level), below = "L" + std::to_string(level - 1);
+        cad::Block *b = block(name.c_str());
+        for (int i = 0; i < 10; ++i)
+            add("INSERT", {Group::str(2, below), Group::pt(10, 0, i)}, "0", b);
+    }
+    add("INSERT", {Group::str(2, "L6"), Group::pt(10, 0, 0)});
+    add("INSERT", {Group::str(2, "L6"), Group::pt(10, 0, 0)});
+    add("LINE", {Group::pt(10, -5, -5), Group::pt(11, -6, -6)});
+    const std::size_t budget = 1000;
+    Sketch s = cad::plot::sketch_drawing(nullptr, budget);
+    EXPECT_TRUE(s.cut_short);
+    const std::size_t pieces = s.vertices.size() + s.transforms.size();
+    EXPECT_GT(pieces, budget);
+    EXPECT_LE(pieces, budget + 6);  // the identity, one more copy of L0, the last line
+    ASSERT_FALSE(s.runs.empty());
+    expect_bounds(s.runs.back().bounds, -6, -6, -5, -5, 1e-9, "the drawing's own line");
+    // A reference to L3 draws a thousand lines through 1111 maps: 3111
+    // pieces, which a budget of that size holds and a smaller one does not.
+    cad::Entity *thousand = add("INSERT", {Group::str(2, "L3"), Group::pt(10, 0, 0)});
+    const std::vector<cad::EntityId> chosen{thousand->id};
+    s = cad::plot::sketch_drawing(&chosen, 3111);
+    EXPECT_FALSE(s.cut_short);
+    EXPECT_EQ(s.runs.size(), 1000u);
+    EXPECT_TRUE(cad::plot::sketch_drawing(&chosen, 3000).cut_short);
 }
 
 TEST_F(SketchTest, ColoursComeFromTheEntityItsLayerAndItsBlockReference)
@@ -346,7 +381,9 @@ TEST_F(SketchTest, TextsOfEveryJustificationAndGenerationLieOnTheirSide)
                                       {Group::whole(70, 4), Group::num(40, 0.0), Group::num(41, 1.0),
                                        Group::num(50, 0.0), Group::whole(71, 0), Group::num(42, 0.2),
                                        Group::str(3, "txt"), Group::str(4, "")}});
-    add("TEXT", {Group::pt(10, 10, 10), Group::num(40, 2), Group::str(1, "HELLO"), Group::str(7, "UPRIGHT")});
+    // At the rotation vertical text is made with, 270 degrees.
+    add("TEXT", {Group::pt(10, 10, 10), Group::num(40, 2), Group::num(50, 3 * std::numbers::pi / 2),
+                 Group::str(1, "HELLO"), Group::str(7, "UPRIGHT")});
     Bounds v = cad::plot::sketch_drawing().extents;
     EXPECT_LT(v.x2 - v.x1, 3);          // one letter wide
     EXPECT_GT(v.y2 - v.y1, 4 * 2);      // five letters down

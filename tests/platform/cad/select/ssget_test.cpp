@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/cad/db/errors.h"
+#include "platform/cad/db/objects.h"
 #include "tests/platform/cad/select/select_fixture.h"
 
 using cad::InputEvent;
@@ -66,6 +67,42 @@ TEST_F(SsgetTest, FilterLists)
     EXPECT_EQ(select("X", nullptr, nullptr, by_type), (std::vector<long>{circle_[0]}));
 }
 
+// Groups an entity leaves out match their defaults (colour and linetype
+// BYLAYER, model space); -4 "&" and "&=" test bits; -3 selects by the
+// applications whose extended data an entity carries.
+TEST_F(SsgetTest, FilterDefaultsBitsAndExtendedData)
+{
+    ListOwner red(ads_buildlist(-1, circle_, 62, 1, 0));
+    ASSERT_EQ(ads_entmod(red.get()), RTNORM);
+    ASSERT_EQ(ads_regapp("QX_TAGS"), RTNORM);
+    ListOwner tagged(ads_buildlist(-1, hello_, -3, 1001, "QX_TAGS", 1000, "x", 0));
+    ASSERT_EQ(ads_entmod(tagged.get()), RTNORM);
+    struct Case {
+        const char *what;
+        resbuf *filter;
+        std::vector<long> expected;
+    } cases[] = {
+        {"colour BYLAYER", ads_buildlist(62, 256, 0), {line_[0], hello_[0], world_[0]}},
+        {"colour set", ads_buildlist(62, 1, 0), {circle_[0]}},
+        {"linetype BYLAYER", ads_buildlist(6, "BYLAYER", 0), {line_[0], hello_[0], world_[0], circle_[0]}},
+        {"model space", ads_buildlist(67, 0, RTDXF0, "TEXT", 0), {hello_[0], world_[0]}},
+        {"paper space", ads_buildlist(67, 1, 0), {}},
+        {"any bit", ads_buildlist(-4, "&", 62, 3, 0), {circle_[0]}},
+        {"every bit", ads_buildlist(-4, "&=", 62, 3, 0), {}},
+        {"every bit, one", ads_buildlist(-4, "&=", 62, 1, 0), {circle_[0]}},
+        {"application", ads_buildlist(-3, 1001, "QX_TAGS", 0), {hello_[0]}},
+        {"application wild card", ads_buildlist(RTDXF0, "TEXT", -3, 1001, "QX_*", 0), {hello_[0]}},
+        {"application missing", ads_buildlist(-3, 1001, "OTHER", 0), {}},
+        {"not the application", ads_buildlist(-4, "<NOT", -3, 1001, "QX_TAGS", -4, "NOT>", 0),
+         {line_[0], world_[0], circle_[0]}},
+    };
+    for (Case &c : cases) {
+        std::vector<long> got = select("X", nullptr, nullptr, c.filter);
+        std::vector<long> expected = c.expected.empty() ? std::vector<long>{RTERROR} : c.expected;
+        EXPECT_EQ(got, expected) << c.what;
+    }
+}
+
 TEST_F(SsgetTest, ProgrammaticModes)
 {
     ads_point a = {-1, -1, 0}, b = {11, 6, 0}, c = {4, -1, 0}, d = {6, 1, 0};
@@ -107,6 +144,24 @@ TEST_F(SsgetTest, InteractiveLoop)
     const std::string &t = cad::transcript().text();
     for (const char *text : {"Select objects: ", "Remove objects: ", "1 found", "2 found",
                              "1 found (1 duplicate)", "1 found, 1 removed", "*Invalid selection*"})
+        EXPECT_NE(t.find(text), std::string::npos) << text;
+}
+
+// Fences and polygons typed at "Select objects: ", by their names or their
+// international ones, with Undo taking back a point.
+TEST_F(SsgetTest, InteractiveFencesAndPolygons)
+{
+    input({InputEvent::line("_F"), InputEvent::line("5,-1"), InputEvent::line("U"), InputEvent::line("1,-1"),
+           InputEvent::line("1,6"), InputEvent::enter(),  // the line (Hello's letters end before x = 1)
+           InputEvent::line("CP"), InputEvent::line("45,45"), InputEvent::line("55,45"),
+           InputEvent::line("50,60"), InputEvent::enter(),  // the circle, crossed
+           InputEvent::line("WP"), InputEvent::line("45,45"), InputEvent::line("55,45"), InputEvent::enter(),
+           InputEvent::enter()});  // two corners make no polygon
+    ads_name ss;
+    ASSERT_EQ(ads_ssget(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
+    EXPECT_EQ(members(ss), (std::vector<long>{line_[0], circle_[0]}));
+    const std::string &t = cad::transcript().text();
+    for (const char *text : {"First fence point: ", "Undo/<Endpoint of line>: ", "First polygon point: "})
         EXPECT_NE(t.find(text), std::string::npos) << text;
 }
 

@@ -3,12 +3,17 @@
 // and Esc, expressions at prompts, and how a session ends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "host/ads.h"
 #include "platform/cad/cmd/processor.h"
 #include "platform/cad/core/host_state.h"
 #include "platform/cad/db/database.h"
+#include "platform/cad/dxf/atomic_file.h"
+#include "platform/cad/dxf/tags.h"
+#include "platform/cad/select/entity_geometry.h"
 #include "platform/cad/input/input.h"
 #include "platform/cad/session/session.h"
 #include "platform/cad/vars/variables.h"
@@ -138,6 +143,59 @@ TEST_F(SessionTest, EnterRepeatsAndSessionEnds)
     EXPECT_EQ(cad::session::run_command_loop(), cad::session::End::InputEnded);
     EXPECT_EQ(last_text(), "b");
     EXPECT_EQ(cad::session::last_command(), "TEXT");
+}
+
+TEST_F(SessionTest, EnterRepeatsALongCommandNameWhole)
+{
+    // A name too long for the string's own buffer, repeated by Enter and by
+    // a space: the repeat must not read the name it replaces.
+    const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    feed({name, "", " "});
+    cad::session::run_command_loop();
+    const std::string unknown = "\nUnknown command \"" + name + "\".  Press F1 for help.";
+    const std::string &t = cad::transcript().text();
+    std::size_t count = 0;
+    for (std::size_t at = t.find(unknown); at != std::string::npos; at = t.find(unknown, at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << t;
+    EXPECT_EQ(cad::session::last_command(), name);
+}
+
+// The values of a header variable in a saved file.
+std::vector<std::string> header_values(const std::string &file, const std::string &name)
+{
+    std::string text, error;
+    EXPECT_TRUE(cad::dxf::read_whole_file(file, text, &error)) << error;
+    cad::dxf::TagViews tags;
+    EXPECT_TRUE(cad::dxf::read_tags(text, tags, &error)) << error;
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        if (tags[i].is(9, name))
+            for (std::size_t k = i + 1; k < tags.size() && tags[k].code != 9 && tags[k].code != 0; ++k)
+                values.emplace_back(tags[k].value());
+    return values;
+}
+
+TEST_F(SessionTest, SaveasWritesTheFormatAskedForWithTheDrawingsExtents)
+{
+    std::string dir = ::testing::TempDir() + "qx_session_formats";
+    std::filesystem::create_directories(dir);
+    const std::string r12 = dir + "/r12.dxf", r14 = dir + "/r14.dxf";
+    feed({"LINE", "0,-1", "10,1", "", "TEXT", "1,2", "0.5", "0", "abc", "SAVEAS", "F", "R12", r12, "SAVEAS", r14 + "x",
+          "SAVEAS", "Format", "R14", r14});
+    cad::session::run_command_loop();
+    EXPECT_EQ(header_values(r12, "$ACADVER"), std::vector<std::string>{"AC1009"});
+    // The format chosen stays the drawing's, until SAVEAS chooses again.
+    EXPECT_EQ(header_values(r14 + "x", "$ACADVER"), std::vector<std::string>{"AC1009"});
+    EXPECT_EQ(header_values(r14, "$ACADVER"), std::vector<std::string>{"AC1014"});
+    // The box of the line and of the text as the host measures it.
+    auto text = cad::entity_extents(*cad::database().last());
+    ASSERT_TRUE(text);
+    auto str = [](double v) { return cad::dxf::format_real(v); };
+    EXPECT_EQ(header_values(r14, "$EXTMIN"), (std::vector<std::string>{"0.0", "-1.0", "0.0"}));
+    EXPECT_EQ(header_values(r14, "$EXTMAX"), (std::vector<std::string>{"10.0", str(text->y2), "0.0"}));
+    EXPECT_GT(text->y2, 2.0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SessionTest, InputEndingWhileACommandWaitsIsAFailure)

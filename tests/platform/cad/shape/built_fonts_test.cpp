@@ -5,6 +5,7 @@
 // number left to right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,6 +99,83 @@ TEST(BuiltFonts, ArabicFontsHaveEveryWritableGlyphDrawnLeftwards)
         }
 }
 
+TEST(BuiltFonts, BoldCompanionsLieOverTheirFontsGlyphs)
+{
+    // Drawn over the font's own glyph, B1 doubles its lines a unit to the
+    // right, B2 a unit up and up and to the right; each ends where the
+    // glyph ends, so that a whole text's copies stay on it.
+    for (const char *name : arabic_fonts) {
+        auto base = load(product(name)), b1 = load(product(std::string("B1") + name)),
+             b2 = load(product(std::string("B2") + name));
+        ASSERT_TRUE(base && b1 && b2);
+        for (unsigned code : writable_codes()) {
+            Glyph g = run_shape(*base, 127u << 8 | code, false);
+            Glyph g1 = run_shape(*b1, 127u << 8 | code, false), g2 = run_shape(*b2, 127u << 8 | code, false);
+            std::string what = std::string(name) + " code " + std::to_string(code);
+            EXPECT_EQ(g1.advance.x, g.advance.x) << what;
+            EXPECT_EQ(g2.advance.x, g.advance.x) << what;
+            if (g.ink.empty)
+                continue;
+            EXPECT_EQ(g1.ink.x1, g.ink.x1 + 1) << what;
+            EXPECT_EQ(g1.ink.x2, g.ink.x2 + 1) << what;
+            EXPECT_EQ(g1.ink.y1, g.ink.y1) << what;
+            EXPECT_EQ(g2.ink.x1, g.ink.x1) << what;
+            EXPECT_EQ(g2.ink.x2, g.ink.x2 + 1) << what;
+            EXPECT_EQ(g2.ink.y2, g.ink.y2 + 1) << what;
+        }
+    }
+}
+
+namespace {
+
+// The small closed marks of a glyph: the dots of a single-line font.
+int dot_marks(const Glyph &g, double height)
+{
+    int dots = 0;
+    for (const Polyline &p : g.strokes) {
+        Bounds b;
+        for (Point q : p)
+            b.add(q);
+        bool closed = p.front().x == p.back().x && p.front().y == p.back().y;
+        dots += closed && std::max(b.x2 - b.x1, b.y2 - b.y1) <= 0.3 * height;
+    }
+    return dots;
+}
+
+}  // namespace
+
+TEST(BuiltFonts, SingleLineFontsKeepEveryDotAndHamza)
+{
+    // The letters' dots are small closed marks: as many as the letter has,
+    // even where the source font's dots touch; a hamza is no dot; the
+    // zero, a solid diamond, is a mark too, not a tick that reads as a one.
+    // (Forms without loops, whose lines never close.)
+    struct Case {
+        const char *letter;
+        unsigned code;
+        int dots;
+    } cases[] = {
+        {"beh", initial_form_table[70], 1},  {"teh", initial_form_table[74], 2},
+        {"theh", initial_form_table[69], 3}, {"noon", initial_form_table[107], 1},
+        {"yeh", initial_form_table[100], 2}, {"sheen", initial_form_table[97], 3},
+        {"jeem", initial_form_table[91], 1}, {"khah", initial_form_table[111], 1},
+        {"zain", 46, 1},                     {"thal", 92, 1},
+        {"alef with hamza above", 72, 0},    {"zero", '0', 1},
+    };
+    for (const char *name : {"PENV", "FENDRO", "GORMIL"}) {
+        auto font = load(product(name));
+        ASSERT_TRUE(font);
+        for (const Case &c : cases)
+            EXPECT_EQ(dot_marks(run_shape(*font, 127u << 8 | c.code, false), font->above), c.dots)
+                << name << " " << c.letter;
+    }
+    for (const char *name : {"DPENV", "DFENDRO", "galvert1"}) {
+        auto font = load(product(name));
+        ASSERT_TRUE(font);
+        EXPECT_EQ(dot_marks(run_shape(*font, '0', false), font->above), 1) << name << " zero";
+    }
+}
+
 TEST(BuiltFonts, LatinAndDimensionFontsHaveEveryPrintableByte)
 {
     std::vector<std::string> paths;
@@ -122,6 +200,22 @@ TEST(BuiltFonts, LatinAndDimensionFontsHaveEveryPrintableByte)
         }
         for (unsigned special : {256u, 257u, 258u})  // %%d, %%p, %%c
             EXPECT_TRUE(font->has(special)) << path << " shape " << special;
+    }
+}
+
+TEST(BuiltFonts, SymbolFontsCarryTheirSymbolsOnTheLetters)
+{
+    // The Hershey sets keep their symbols among the signs; the host's
+    // symbol fonts draw them for the letters typed: A the sun, and so on.
+    struct Case {
+        const char *font;
+        char letter, symbol;
+    } cases[] = {{"syastro", 'A', '#'}, {"syastro", 'Z', '!'}, {"symeteo", 'A', '!'}, {"symusic", 'A', '"'}};
+    for (const Case &c : cases) {
+        auto font = load(host(c.font));
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->program(static_cast<unsigned char>(c.letter)), font->program(static_cast<unsigned char>(c.symbol)))
+            << c.font << " " << c.letter;
     }
 }
 

@@ -50,6 +50,33 @@ TEST(ShapeFile, ReadsTheThreeKinds)
     EXPECT_FALSE(p.file->is_font);
 }
 
+TEST(ShapeFile, ReadsABigFontLaidOutAsOtherCompilersDo)
+{
+    // The header's first number is the source's estimate of its characters
+    // (here far more than it has), the second the index's length; the index
+    // has an empty slot, and the shapes lie in another order than it.
+    std::string desc = std::string("Kanji") + '\0' + bytes({16, 0, 0, 16, 0});
+    std::string a = std::string("a") + '\0' + bytes({0x40, 0}), b = std::string("b") + '\0' + bytes({0x44, 0});
+    std::string head = std::string("AutoCAD-86 bigfont 1.0\r\n\x1a", 25) + le16(4000) + le16(4) + le16(2) +
+                       le16(0x81) + le16(0x9F) + le16(0xE0) + le16(0xFC);
+    std::size_t data = head.size() + 4 * 8;
+    std::string file = head + le16(0) + le16(static_cast<unsigned>(desc.size())) + le32(data) +
+                       le16(0) + le16(0) + le32(0) +
+                       le16(0xE041) + le16(static_cast<unsigned>(b.size())) + le32(data + desc.size()) +
+                       le16(0x8140) + le16(static_cast<unsigned>(a.size())) + le32(data + desc.size() + b.size()) +
+                       desc + b + a;
+    ReadResult r = read_shape_file(file, "kanji.shx");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.file->name, "Kanji");
+    EXPECT_EQ(r.file->above, 16);
+    EXPECT_EQ(r.file->width, 16);
+    EXPECT_TRUE(r.file->is_escape(0x81) && r.file->is_escape(0x9F) && r.file->is_escape(0xE0));
+    EXPECT_FALSE(r.file->is_escape(0xA0));
+    EXPECT_EQ(r.file->numbers(), (std::vector<std::uint32_t>{0x8140, 0xE041}));
+    EXPECT_EQ(r.file->program(0x8140), bytes({0x40, 0}));
+    EXPECT_EQ(r.file->program(0xE041), bytes({0x44, 0}));
+}
+
 TEST(ShapeFile, RefusesFilesThatDoNotHoldTogether)
 {
     std::string shapes_head = std::string("AutoCAD-86 shapes 1.0\r\n\x1a", 24);

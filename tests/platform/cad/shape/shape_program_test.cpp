@@ -127,17 +127,33 @@ TEST(ShapeProgram, VerticalTextRunsTheVerticalOnlyCommands)
 
 TEST(ShapeProgram, SubshapesOfBigFontsAndUnifonts)
 {
-    // A unifont's subshape number is two bytes, low byte first.
-    std::string uni = shape_bytes::unifont({{0x41, bytes({7, 0x2C, 0x06, 0x14, 0})}, {0x062C, bytes({0x20, 0})}});
+    // A unifont's subshape number is two bytes, high byte first, as the
+    // source writes it: 7,(06,02C) draws U+062C.
+    std::string uni = shape_bytes::unifont({{0x41, bytes({7, 0x06, 0x2C, 0x14, 0})},
+                                            {0x062C, bytes({0x20, 0})}, {0x2C06, bytes({0x60, 0})}});
     EXPECT_EQ(strokes_text(run(uni, 0x41)), "[(0,0)(2,0)(2,1)] end (2,1)");
-    // A big font's plain subshape is one byte; its extended form moves to
-    // the primitive's origin and scales it from the character height (10)
-    // to the height given (5).
+    // A big font's plain subshape is one byte.  Its extended form, 7,0,
+    // then the primitive's number (high byte first), its origin, width and
+    // height, moves to the origin and draws the primitive scaled from the
+    // character cell (10 by 10) to the width and height given: here 5 wide
+    // and 10 high, an L of 4 by 4 becomes 2 by 4.
     std::string big = shape_bytes::big_font({{0x7F41, bytes({7, 66, 0x14, 0})},
-                                             {0x7F42, bytes({7, 0, 66, 0, 4, 0, 10, 5, 0})},
-                                             {66, bytes({0x40, 0})}});
+                                             {0x7F42, bytes({7, 0, 0x7F, 0x43, 4, 0, 5, 10, 0})},
+                                             {66, bytes({0x40, 0})}, {0x7F43, bytes({0x40, 0x44, 0})},
+                                             {0x437F, bytes({0x80, 0})}});
     EXPECT_EQ(strokes_text(run(big, 0x7F41)), "[(0,0)(4,0)(4,1)] end (4,1)");
-    EXPECT_EQ(strokes_text(run(big, 0x7F42)), "[(4,0)(6,0)] end (6,0)");
+    EXPECT_EQ(strokes_text(run(big, 0x7F42)), "[(4,0)(6,0)(6,4)] end (6,4)");
+    // Arcs in a primitive stretched so are stretched with it: the right
+    // half of a circle of radius 2, from its bottom to its top, becomes 1
+    // wide and 4 high.
+    std::string arcs = shape_bytes::big_font({{0x7F42, bytes({7, 0, 0x7F, 0x44, 0, 0, 5, 10, 0})},
+                                              {0x7F44, bytes({10, 2, 0x64, 0})}});
+    Glyph g = run(arcs, 0x7F42);
+    EXPECT_EQ(g.error, "");
+    EXPECT_NEAR(g.ink.x2 - g.ink.x1, 1, 1e-9);
+    EXPECT_NEAR(g.ink.y2 - g.ink.y1, 4, 1e-9);
+    EXPECT_NEAR(g.advance.x, 0, 1e-9);
+    EXPECT_NEAR(g.advance.y, 4, 1e-9);
 }
 
 TEST(ShapeProgram, MalformedShapesStopWithAnError)

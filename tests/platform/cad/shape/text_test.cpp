@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -162,6 +163,36 @@ TEST_F(TextTest, JustifiedTextSitsOnItsAlignmentPoint)
         EXPECT_NEAR(t->corners[1].y, 7, 1e-9);
         double height = std::hypot(t->corners[3].x - t->corners[0].x, t->corners[3].y - t->corners[0].y);
         EXPECT_NEAR(height, h == 3 ? 2 * 6 / 2.4 : 2, 1e-9) << h;
+    }
+}
+
+TEST_F(TextTest, VerticalTextStandsUprightAtItsUsualRotation)
+{
+    // "a" of a dual-orientation font: in vertical text it moves from the top
+    // centre of its cell to (-2, -10), draws 4 east and goes on to the top
+    // centre of the cell below.
+    write("dual.shx", shape_bytes::shapes_file({{'a', bytes({2, 14, 8, -2, -10, 1, 0x40, 2, 14, 8, -2, -2, 0})}}, 10, 3, 2));
+    put("VERT", "dual", "");
+    cad::TextStyle s = *cad::find_style("VERT");
+    s.flags = 4;
+    ASSERT_TRUE(cad::put_style(s));
+    struct Case {
+        double rotation;
+        Bounds ink;  // height 1 at (0, 0)
+    } cases[] = {
+        {3 * std::numbers::pi / 2, {-0.2, -2.2, 0.2, -1, false}},  // upright, running down
+        {0, {1, -0.2, 2.2, 0.2, false}},                           // the column turned to run east
+    };
+    for (const Case &c : cases) {
+        std::vector<Group> g = {Group::str(1, "aa"), Group::str(7, "VERT"), Group::num(40, 1),
+                                Group::num(50, c.rotation), Group::pt(10, 0, 0)};
+        auto t = cad::shape::place_text("TEXT", g);
+        ASSERT_TRUE(t);
+        Bounds ink;
+        for (const auto &p : t->strokes)
+            for (cad::shape::Point q : p)
+                ink.add(q);
+        expect_box(ink, c.ink.x1, c.ink.y1, c.ink.x2, c.ink.y2, "rotation " + std::to_string(c.rotation));
     }
 }
 

@@ -22,7 +22,7 @@ TEST(SlideSupportPath, LibrarySlidesAndSlideFiles)
     s.high_y = 10;
     s.elements = {{Element::Vector, 2, {{0, 0}, {10, 10}}}};
     std::ofstream(dir / "QALAMIX.SLB", std::ios::binary) << write_library({{"LOGO", s}}).bytes;
-    std::ofstream(dir / "Preview.sld", std::ios::binary) << write_slide(s);
+    std::ofstream(dir / "Preview.sld", std::ios::binary) << write_slide(s).bytes;
     set_support_folders({dir.string()});
 
     ReadResult logo = load_slide_on_support_path("qalamix(logo)");

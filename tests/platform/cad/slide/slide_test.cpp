@@ -161,6 +161,63 @@ TEST(SlideReader, DamagedSlidesAreRefusedOrCutShort)
     }
 }
 
+TEST(SlideReader, OffsetsThatLeaveTheSlideAreRefused)
+{
+    // Offsets move the last point; summed without bound a long run of them
+    // would overflow, so a point that leaves 0..32767 stops the reading,
+    // keeping what came before.
+    struct Case {
+        const char *what;
+        int start_x, start_y;
+        unsigned type;
+        int low, b1, b2, b3;
+    };
+    const Case cases[] = {
+        {"offset vector past the right", 32700, 10, 0xFB, 127, 0, 0, 0},
+        {"offset vector's end below", 10, 10, 0xFB, 0, 0, 0, -11},
+        {"common endpoint left of 0", 5, 10, 0xFE, -6, 0, 0, 0},
+        {"common endpoint over the top", 5, 32767, 0xFE, 0, 1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        RawSlide s(true);
+        s.record(0xFF, 7).word(static_cast<unsigned>(c.start_x)).word(static_cast<unsigned>(c.start_y)).word(0).word(0);
+        s.record(c.type, c.low).byte(static_cast<unsigned>(c.b1));
+        if (c.type == 0xFB)
+            s.byte(static_cast<unsigned>(c.b2)).byte(static_cast<unsigned>(c.b3));
+        s.record(0xFC, 0);
+        ReadResult r = read_slide(s.bytes());
+        ASSERT_TRUE(r.slide) << c.what;
+        EXPECT_EQ(r.error, "slide vector leaves the slide's coordinates") << c.what;
+        EXPECT_EQ(r.slide->elements.size(), 1u) << c.what;
+    }
+    // A negative fill vertex, which no writer could give back, is refused too.
+    RawSlide fill(true);
+    fill.record(0xFD, 0).word(3).word(0xFFFF).record(0xFD, 0).word(0xFFF0).word(5);
+    EXPECT_EQ(read_slide(fill.bytes()).error, "slide fill leaves the slide's coordinates");
+}
+
+TEST(SlideWriter, FillsKeepEveryVertexOrAreRefused)
+{
+    Slide s;
+    s.high_x = s.high_y = 100;
+    std::vector<Point> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back({i * 10, i % 2 ? 50 : 0});
+    s.elements = {{Element::Fill, 2, ten}};
+    WriteResult w = write_slide(s);
+    ASSERT_TRUE(w.ok()) << w.error;
+    ReadResult r = read_slide(w.bytes);
+    ASSERT_TRUE(r.slide);
+    EXPECT_EQ(r.slide->elements, s.elements);
+
+    s.elements[0].points.push_back({0, 99});
+    w = write_slide(s);
+    EXPECT_EQ(w.error, "a solid fill of 11 vertices (a slide holds at most 10)");
+    EXPECT_TRUE(w.bytes.empty());
+    LibraryResult lib = write_library({{"big", s}});
+    EXPECT_EQ(lib.error, "slide \"big\": a solid fill of 11 vertices (a slide holds at most 10)");
+}
+
 Slide drawing(ByteOrder order)
 {
     Slide s;
@@ -185,7 +242,7 @@ TEST(SlideWriter, RoundTripsInBothOrdersWholeOrCompact)
     for (ByteOrder order : {ByteOrder::LowFirst, ByteOrder::HighFirst}) {
         for (bool compact : {true, false}) {
             Slide s = drawing(order);
-            std::string bytes = write_slide(s, {compact});
+            std::string bytes = write_slide(s, {compact}).bytes;
             ReadResult r = read_slide(bytes);
             ASSERT_TRUE(r.slide) << r.error;
             EXPECT_EQ(r.error, "");
@@ -197,8 +254,8 @@ TEST(SlideWriter, RoundTripsInBothOrdersWholeOrCompact)
         }
     }
     // The compact form really is smaller.
-    EXPECT_LT(write_slide(drawing(ByteOrder::LowFirst), {true}).size(),
-              write_slide(drawing(ByteOrder::LowFirst), {false}).size());
+    EXPECT_LT(write_slide(drawing(ByteOrder::LowFirst), {true}).bytes.size(),
+              write_slide(drawing(ByteOrder::LowFirst), {false}).bytes.size());
 }
 
 TEST(SlideWriter, CoordinatesOutsideTheFormatAreClamped)
@@ -207,7 +264,7 @@ TEST(SlideWriter, CoordinatesOutsideTheFormatAreClamped)
     s.high_x = 100;
     s.high_y = 100;
     s.elements = {{Element::Vector, 300, {{-5, 40000}, {50, 50}}}};
-    ReadResult r = read_slide(write_slide(s));
+    ReadResult r = read_slide(write_slide(s).bytes);
     ASSERT_TRUE(r.slide);
     EXPECT_EQ(r.slide->elements, (std::vector<Element>{{Element::Vector, 255, {{0, 32767}, {50, 50}}}}));
 }
@@ -308,7 +365,7 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / ("qx_slide_files_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         write("qalamix.slb", write_library(three_slides()).bytes);
-        write("single.sld", write_slide(drawing(ByteOrder::LowFirst)));
+        write("single.sld", write_slide(drawing(ByteOrder::LowFirst)).bytes);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     void write(const std::string &name, const std::string &bytes)

@@ -1,0 +1,1 @@
+(setq a 5 b 2.0) (list (+ a b) (/ a 0) (rem 7 2) (expt 2 31) (sqrt -1) (atoi "12x") (itoa -32768) (rtos 1.5 2 3))

@@ -1,0 +1,1 @@
+(entmake (list (cons 0 "LINE") (list 10 0.0 0.0 0.0) (list 11 1.0 1.0 0.0))) (entget (entlast)) (tblsearch "LAYER" "0") (ssget "X")

@@ -1,0 +1,1 @@
+(setq i 0) (while (< i 10) (setq i (1+ i))) (repeat 3 (setq i (* i 2))) (defun f (n) (if (> n 0) (f (1- n)) 0)) (f 100)

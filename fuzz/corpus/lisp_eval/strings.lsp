@@ -1,0 +1,1 @@
+(strcat (substr "abcdef" 2 3) (strcase "x") (chr 200) (itos 1)) (wcmatch "abc" "a*,?b#") (mapcar '1+ '(1 2 3)) (foreach x '(1 2) (princ x))

@@ -2,6 +2,7 @@
 // into the Arabic and Latin lists, and matching a style's fonts to entries.
 #include "styles/font_list.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -102,6 +103,10 @@ int ensure_font_list_file()
         std::fclose(existing);
         return RTNORM;
     }
+    // Only a missing file is written anew: one that is there but cannot be
+    // opened now is the user's list all the same, and reading it reports it.
+    if (errno != ENOENT)
+        return RTNORM;
     std::FILE *file = std::fopen(font_list_path, "w");
     if (!file) {
         ads_printf("\nQALAMIX: Cannot create file %s", font_list_path);

@@ -57,9 +57,16 @@ TEST_F(FontListTest, AMissingFileIsWrittenWithTheDefaultList)
 
 TEST_F(FontListTest, AnExistingFileIsLeftAsItIs)
 {
-    write(ini(), "not a font list\n");
-    ASSERT_EQ(ensure_font_list_file(), RTNORM);
-    EXPECT_EQ(read(ini()), "not a font list\n");
+    // Opened at once, or failing to open for a moment: either way the list
+    // is the user's and is not written over.
+    for (bool opens : {true, false}) {
+        write(ini(), "not a font list\n");
+        if (!opens)
+            file_faults::fail_call(1);
+        EXPECT_EQ(ensure_font_list_file(), RTNORM) << opens;
+        file_faults::reset();
+        EXPECT_EQ(read(ini()), "not a font list\n") << opens;
+    }
 }
 
 TEST_F(FontListTest, AFileThatCannotBeCreatedEndsTheCommand)

@@ -6,6 +6,7 @@
 
 #include "engine/text_helpers.h"
 #include "host/ads.h"
+#include "styles/font_lines.h"
 #include "styles/font_list.h"
 
 namespace {
@@ -80,9 +81,9 @@ int resolve_list_font(int list, int *kind)
     const char *style_font = latin ? style_primary_font : style_big_font;
     char *resolved = latin ? resolved_main_font : resolved_big_font;
 
-    char style_base[ADS_MAX_PATH];
-    font_base_name(style_base, style_font);
-    if (same_name_ignoring_case(style_base, entry_file) && find_font_file(style_font, kind, 1) == RTNORM) {
+    char style_name[sizeof font_list_entry::file];
+    font_entry_name(style_name, style_font);
+    if (same_name_ignoring_case(style_name, entry_file) && find_font_file(style_font, kind, 1) == RTNORM) {
         copy_text(resolved, ADS_MAX_PATH, style_font);
         return RTNORM;
     }

@@ -81,19 +81,33 @@ bool copy_field(const char *from, const char *to, char *out, std::size_t room, D
 
 }  // namespace
 
+void font_entry_name(char (&out)[sizeof font_list_entry::file], const char *font)
+{
+    char name[ADS_MAX_PATH];
+    std::size_t n = 0;
+    for (; *font && n + 1 < sizeof name; ++font)
+        if (*font != ' ' && !is_newline(*font))
+            name[n++] = *font;
+    name[n] = '\0';
+    font_base_name(name, name);
+    copy_text(out, sizeof out, name);
+}
+
 void parse_font_entry(const char *line, std::size_t length, font_list_entry *entry)
 {
     // The fields between commas, empty ones skipped; the file name and the
     // slide spec lose their spaces.  Most lines have no carriage return and
-    // no space inside a name: their fields are copied whole.
+    // no space inside a name: their fields are copied whole.  The file name
+    // is the name its entry holds, its folder dropped before it is cut.
     std::size_t first = skip_spaces(line, length);
     line += first;
     std::size_t size = length - first;
     if (size > 0 && line[size - 1] == '\n')
         --size;
     const bool plain = !std::memchr(line, '\r', size);
-    char *const out[3] = {entry->description, entry->file, entry->slide};
-    const std::size_t room[3] = {max_description, sizeof entry->file - 1, sizeof entry->slide - 1};
+    char file[font_list_line_size];  // the whole field: its folder goes before it is cut
+    char *const out[3] = {entry->description, file, entry->slide};
+    const std::size_t room[3] = {max_description, sizeof file - 1, sizeof entry->slide - 1};
     int field = 0;
     for (std::size_t at = 0; field < 3 && at <= size;) {
         const void *comma = std::memchr(line + at, ',', size - at);
@@ -120,6 +134,9 @@ void parse_font_entry(const char *line, std::size_t length, font_list_entry *ent
             break;
         at = stop + 1;
     }
-    if (field > 1)
-        font_base_name(entry->file, entry->file);
+    if (field > 1) {
+        // As font_entry_name gives it: the field has lost its spaces.
+        font_base_name(file, file);
+        copy_text(entry->file, sizeof entry->file, file);
+    }
 }

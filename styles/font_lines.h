@@ -78,8 +78,14 @@ font_line classify_font_line(const char *line, std::size_t length, font_section 
 // Fills entry (zero-filled) from an entry line.
 void parse_font_entry(const char *line, std::size_t length, font_list_entry *entry);
 
-// Whether a style's font needs no entry: its base name is empty, or a file
-// name of the section's list.
+// The file name an entry holds for font: the name without its spaces,
+// folder and extension, cut to what an entry holds.  The entries read from
+// the file hold theirs so, and a style's font is compared with the entries
+// so, whatever its folder: a font once added to the file is listed.
+void font_entry_name(char (&out)[sizeof font_list_entry::file], const char *font);
+
+// Whether a style's font needs no entry: it has no name, or an entry of the
+// section's list holds its name.
 bool font_listed(const char *font, font_section section);
 
 // name with its last three characters replaced by ext (three characters)

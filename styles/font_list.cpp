@@ -2,6 +2,7 @@
 // into the Arabic and Latin lists, and matching a style's fonts to entries.
 #include "styles/font_list.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -102,6 +103,10 @@ int ensure_font_list_file()
         std::fclose(existing);
         return RTNORM;
     }
+    // Only a missing file is written anew: one that is there but cannot be
+    // opened now is the user's list all the same, and reading it reports it.
+    if (errno != ENOENT)
+        return RTNORM;
     std::FILE *file = std::fopen(font_list_path, "w");
     if (!file) {
         ads_printf("\nQALAMIX: Cannot create file %s", font_list_path);
@@ -144,13 +149,20 @@ void scan_font_lines(const char *bytes, std::size_t size, Take take)
     });
 }
 
+// Lists are allocated in whole blocks of entries: the list read again after
+// an entry is added then fits the memory the list it replaces has left,
+// instead of growing the heap (and touching megabytes of new pages) at
+// every addition.
+constexpr std::size_t list_block = 64;
+
 // A zero-filled list of count entries.
 font_list_entry *new_list(short count)
 {
     if (count == 0)
         return nullptr;
     std::size_t size = sizeof(font_list_entry) * static_cast<std::size_t>(count);
-    auto *list = static_cast<font_list_entry *>(acad_malloc(size));
+    std::size_t blocks = (static_cast<std::size_t>(count) + list_block - 1) / list_block;
+    auto *list = static_cast<font_list_entry *>(acad_malloc(sizeof(font_list_entry) * list_block * blocks));
     if (list)
         std::memset(list, 0, size);
     return list;
@@ -212,17 +224,17 @@ int read_font_lists()
 
 namespace {
 
-// The index of the first entry whose file is the base name of font, or
-// count.  A style without the font (an empty name) selects no entry, even
-// one written without a file name.
+// The index of the first entry that holds the name of font, or count.  A
+// style without the font (an empty name) selects no entry, even one written
+// without a file name.
 short find_font_entry(const font_list_entry *list, short count, const char *font)
 {
-    char base[ADS_MAX_PATH];
-    font_base_name(base, font);
-    if (base[0] == '\0')
+    char name[sizeof list->file];
+    font_entry_name(name, font);
+    if (name[0] == '\0')
         return count;
     for (short i = 0; i < count; ++i)
-        if (same_name_ignoring_case(list[i].file, base))
+        if (same_name_ignoring_case(list[i].file, name))
             return i;
     return count;
 }
@@ -237,9 +249,9 @@ void match_style_fonts()
 
 bool font_listed(const char *font, font_section section)
 {
-    char base[ADS_MAX_PATH];
-    font_base_name(base, font);
-    if (base[0] == '\0')
+    char name[sizeof font_list_entry::file];
+    font_entry_name(name, font);
+    if (name[0] == '\0')
         return true;  // a style without that font needs no entry
     return section == arabic_section
                ? find_font_entry(arabic_font_list, arabic_list_count, font) < arabic_list_count

@@ -22,14 +22,29 @@ constexpr std::size_t font_line_limit = 2 * ADS_MAX_PATH + 4;
 constexpr std::size_t added_limit = 2 * (1 + sizeof "***lfonts\n" + font_line_limit);
 
 // The line that lists a font: its base name in capitals, then the font as
-// the style names it.  Its length.
-std::size_t font_line(char *out, const char *font)
+// the style names it, less any line feed or carriage return, which would
+// end the line or drop out of the name read back.  Its length.
+std::size_t font_line(char *out, const char *style_font)
 {
+    char font[ADS_MAX_PATH];
+    std::size_t kept = 0;
+    for (const char *p = style_font; *p && kept + 1 < sizeof font; ++p)
+        if (*p != '\n' && *p != '\r')
+            font[kept++] = *p;
+    font[kept] = '\0';
     char base[ADS_MAX_PATH];
     font_base_name(base, font);
     for (char *p = base; *p; ++p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     int n = std::snprintf(out, font_line_limit, "%s, %s\n", base, font);
+    if (n >= font_list_line_size) {
+        // A line longer than is read at once would read as two entries,
+        // neither of them the font's: the font goes by the name its entry
+        // holds instead, and its description by as much as is shown.
+        char name[sizeof font_list_entry::file];
+        font_entry_name(name, font);
+        n = std::snprintf(out, font_line_limit, "%.*s, %s\n", max_description, base, name);
+    }
     return n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), font_line_limit - 1);
 }
 

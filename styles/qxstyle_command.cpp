@@ -49,11 +49,12 @@ bool style_still_asks()
     return read_short_variable("CMDACTIVE", &active) == RTNORM && active != 0;
 }
 
-// Opens the dialog once; false when it cannot be shown.
+// Opens the dialog once; false when it cannot be shown.  A width factor
+// or an angle changed before a height pick is only found when its box is
+// left, so what was found then stays found when the dialog opens again.
 bool run_style_dialog()
 {
     dialog_status = dialog_not_run;
-    style_changed = 0;
     ads_hdlg dialog = nullptr;
     if (ads_new_dialog("qlmx_ddstyle", dcl_id, NULLCB, &dialog) != RTNORM || !dialog) {
         ads_alert("QALAMIX: Cannot start dialog box.");

@@ -10,6 +10,7 @@
 #include "engine/text_helpers.h"
 #include "host/host_routines.h"
 #include "host/owners.h"
+#include "styles/font_lines.h"
 #include "styles/font_list.h"
 #include "styles/font_selection.h"
 
@@ -88,9 +89,9 @@ bool font_differs(const font_list_entry *list, short count, short selection, con
 {
     if (selection < 0 || selection >= count)
         return style_font[0] != '\0';
-    char base[ADS_MAX_PATH];
-    font_base_name(base, style_font);
-    return !same_name_ignoring_case(list[selection].file, base);
+    char name[sizeof list->file];
+    font_entry_name(name, style_font);
+    return !same_name_ignoring_case(list[selection].file, name);
 }
 
 }  // namespace
@@ -301,21 +302,32 @@ void on_pick_height(ads_callback_packet *packet)
     ads_done_dialog(packet->dialog, dialog_pick_height);
 }
 
+namespace {
+
+// A value is done when its box is left or Enter ends it there: Enter keeps
+// the focus in the box, so OK would not find a width or angle ended so.
+bool value_done(const ads_callback_packet *packet)
+{
+    return packet->reason == CBR_LOST_FOCUS || packet->reason == CBR_SELECT;
+}
+
+}  // namespace
+
 void on_height(ads_callback_packet *packet)
 {
-    if (packet->reason == CBR_LOST_FOCUS)
+    if (value_done(packet))
         check_number_field(packet->dialog, height_field);
 }
 
 void on_width(ads_callback_packet *packet)
 {
-    if (packet->reason == CBR_LOST_FOCUS)
+    if (value_done(packet))
         check_number_field(packet->dialog, width_field);
 }
 
 void on_oblique(ads_callback_packet *packet)
 {
-    if (packet->reason == CBR_LOST_FOCUS)
+    if (value_done(packet))
         check_oblique(packet->dialog);
 }
 

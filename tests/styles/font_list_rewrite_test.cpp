@@ -65,6 +65,38 @@ TEST_F(FontListRewrite, ASecondArabicSectionGetsNoCopy)
     EXPECT_EQ(arabic_list_count, 3);
 }
 
+// Fonts as drawings made elsewhere name them: once added, each is listed and
+// selected, so that taking the style up again adds nothing more.
+TEST_F(FontListRewrite, AnAddedFontIsListedFromThenOn)
+{
+    const std::string deep = "C:\\Documents and Settings\\Draughtsman\\Application Data\\Qalamix\\Extra Arabic Fonts\\";
+    struct Case {
+        const char *what;
+        std::string font, file;  // file: the entry it gives
+    } cases[] = {
+        {"a folder longer than a file name may be", deep + "MYARAB.SHX", "MYARAB"},
+        {"a line longer than is read at once", deep + std::string(200, 'x') + "\\MYARAB2.SHX", "MYARAB2"},
+        {"spaces in the name", "C:\\FONTS\\MY ARAB.SHX", "MYARAB"},
+        {"a name longer than an entry holds", std::string(90, 'n') + ".shx", std::string(80, 'n')},
+        {"a carriage return left at the end", "C:\\FONTS\\MYARAB\r", "MYARAB"},
+        {"a carriage return inside", "C:\\FONTS\\MY\rARAB.SHX", "MYARAB"},
+        {"a line feed inside", "C:\\FONTS\\MY\nARAB.SHX", "MYARAB"},
+    };
+    for (const Case &c : cases) {
+        use_font_list(default_list_text());
+        style_fonts("romans", c.font.c_str());
+        ASSERT_EQ(add_style_fonts_to_list(), RTNORM) << c.what;
+        EXPECT_EQ(arabic_list_count, 10) << c.what;
+        EXPECT_EQ(latin_list_count, 34) << c.what;
+        EXPECT_EQ(arabic_font_list[0].file, c.file) << c.what;
+        match_style_fonts();
+        EXPECT_EQ(arabic_selection, 0) << c.what;
+        const std::string once = read(ini());
+        ASSERT_EQ(add_style_fonts_to_list(), RTNORM) << c.what;
+        EXPECT_EQ(read(ini()), once) << c.what;
+    }
+}
+
 TEST_F(FontListRewrite, ListedFontsTouchNothing)
 {
     use_font_list("***afonts\nV, VELOT\n***lfonts\nR, romans\n");

@@ -57,9 +57,16 @@ TEST_F(FontListTest, AMissingFileIsWrittenWithTheDefaultList)
 
 TEST_F(FontListTest, AnExistingFileIsLeftAsItIs)
 {
-    write(ini(), "not a font list\n");
-    ASSERT_EQ(ensure_font_list_file(), RTNORM);
-    EXPECT_EQ(read(ini()), "not a font list\n");
+    // Opened at once, or failing to open for a moment: either way the list
+    // is the user's and is not written over.
+    for (bool opens : {true, false}) {
+        write(ini(), "not a font list\n");
+        if (!opens)
+            file_faults::fail_call(1);
+        EXPECT_EQ(ensure_font_list_file(), RTNORM) << opens;
+        file_faults::reset();
+        EXPECT_EQ(read(ini()), "not a font list\n") << opens;
+    }
 }
 
 TEST_F(FontListTest, AFileThatCannotBeCreatedEndsTheCommand)
@@ -130,8 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{forty.substr(0, 30), "a", ""}}},
         LineCase{"the file name loses its folder, extension and spaces",
                  "***afonts\nV, C:\\FONTS\\VE LOT.SHX , q (v)\n", {{"V", "VELOT", "q(v)"}}, {}},
-        LineCase{"the file name is cut to 80 characters first", "***lfonts\nA, " + std::string(79, 'x') + ".shx\n",
-                 {}, {{"A", std::string(79, 'x'), ""}}},
+        LineCase{"the file name is cut to 80 characters", "***lfonts\nA, " + std::string(90, 'x') + ".shx\n",
+                 {}, {{"A", std::string(80, 'x'), ""}}},
+        LineCase{"a long folder is dropped before the cut",
+                 "***afonts\nV, C:\\" + std::string(100, 'f') + "\\VELOT.SHX\n", {{"V", "VELOT", ""}}, {}},
         LineCase{"the slide spec is cut to 50 characters", "***lfonts\nA, a, " + std::string(60, 's') + "\n",
                  {}, {{"A", "a", std::string(50, 's')}}},
         LineCase{"Windows line ends", "***afonts\r\nVELOT Outlined, VELOT.SHX, qalamix(velot)\r\n",

@@ -85,6 +85,26 @@ TEST_F(StyleCommandTest, NothingChangedSendsNoCommand)
     EXPECT_EQ(cad::var_string("TEXTSTYLE"), "STANDARD");
 }
 
+// A style made elsewhere whose Arabic font lies in a folder with a long
+// name: its font is listed and selected, and OK without a change keeps it.
+TEST_F(StyleCommandTest, AFontInALongFolderIsKeptWhenNothingChanged)
+{
+    const std::filesystem::path folder =
+        root_ / "Documents and Settings" / "Draughtsman" / "Application Data" / "Qalamix" / "Extra Arabic Fonts";
+    std::filesystem::create_directories(folder);
+    const std::string font = (folder / "MYARAB.SHX").string();
+    std::filesystem::copy_file(QX_PRODUCT_DIR "/VELOT.SHX", font);
+    make_style("DEEP", ("romans," + font).c_str());
+    filedia_during_style.clear();
+    for (int run = 0; run < 2; ++run)
+        qxstyle({"::dialog click accept"});
+    EXPECT_TRUE(filedia_during_style.empty());
+    EXPECT_EQ(style_group("DEEP", 4), font);
+    std::string list = read(ini());
+    ASSERT_NE(list.find(font), std::string::npos);
+    EXPECT_EQ(list.find(font), list.rfind(font)) << "the font was added more than once";
+}
+
 TEST_F(StyleCommandTest, AnAnswerStyleRefusesLeavesNoQuestionOpen)
 {
     // A width factor of 0 passes the dialog; STYLE asks for another, and

@@ -2,5 +2,5 @@
 from drawing_check import check_style, open_drawing
 
 doc = open_drawing()
-check_style(doc, "STANDARD", "txt", height=2.5, width=2.0)
+check_style(doc, "STANDARD", "txt", height=2.5, width=1.25)
 print("styles checked")

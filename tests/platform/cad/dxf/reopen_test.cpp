@@ -151,6 +151,38 @@ TEST_F(Reopen, AFileOfEntitiesAloneGetsTheTablesEveryDrawingHas) {
     saved_twice(text);
 }
 
+TEST_F(Reopen, LayoutsNamedByAnEntryThatIsNoDictionaryAreMadeOnce) {
+    // The root names ACAD_LAYOUT an object that is no dictionary, or none:
+    // the first save makes the layouts, and a second save (R14 leaves out
+    // objects of types it does not have) is the same file.
+    auto file = [](const char *layouts) {
+        std::vector<const char *> items = {
+            "0", "SECTION", "2", "HEADER", "9", "$HANDSEED", "5", "40", "0", "ENDSEC",
+            "0", "SECTION", "2", "ENTITIES", "0", "LINE", "5", "2A", "8", "0", "10", "0.0", "20", "0.0", "30",
+            "0.0", "11", "1.0", "21", "1.0", "31", "0.0", "0", "ENDSEC",
+            "0", "SECTION", "2", "OBJECTS", "0", "DICTIONARY", "5", "C", "100", "AcDbDictionary", "3",
+            "ACAD_GROUP", "350", "D", "3", "ACAD_LAYOUT", "350", "1A",
+            "0", "DICTIONARY", "5", "D", "330", "C", "100", "AcDbDictionary"};
+        if (*layouts) items.insert(items.end(), {"0", layouts, "5", "1A", "330", "C", "100", "AcDbDictionary"});
+        items.insert(items.end(), {"0", "ENDSEC", "0", "EOF"});
+        std::string out;
+        for (const char *l : items) out += std::string(l) + "\n";
+        return out;
+    };
+    for (const char *layouts : {"   DICTIONARY", "XRECORD", "ACDBPLACEHOLDER", ""})
+        for (cad::DxfVersion version : {cad::DxfVersion::R14, cad::DxfVersion::R2000}) {
+            SCOPED_TRACE(std::string("ACAD_LAYOUT names \"") + layouts + "\" in " + cad::version_name(version));
+            auto db = read(file(layouts));
+            ASSERT_NE(db, nullptr);
+            std::string saved = cad::dxf::write_drawing(*db, version);
+            std::string error;
+            auto again = read(saved, &error);
+            ASSERT_NE(again, nullptr) << error;
+            EXPECT_EQ(cad::dxf::write_drawing(*again, version), saved);
+            EXPECT_NE(saved.find("ACAD_LAYOUT"), std::string::npos);
+        }
+}
+
 TEST_F(Reopen, TheLastHandleAsSeedIsReadAndKept) {
     std::string text = lines({"0", "SECTION", "2", "HEADER", "9", "$HANDSEED", "5", "FFFFFFFFFFFFFFFF", "0", "ENDSEC",
                               "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "W",

@@ -58,7 +58,9 @@ int edit_text(const ads_name entity, ListOwner data, const char *style)
         ads_set_tile(dialog, "error", latin_only_message);
     int status = DLGCANCEL;
     ads_start_dialog(dialog, &status);
-    if (status != DLGOK)
+    // OK without a change leaves the text as it is stored: a text that the
+    // conversion would not give back byte for byte is never rewritten.
+    if (status != DLGOK || std::strcmp(edited_text, text) == 0)
         return RTNORM;
 
     if (!to_drawing_text_checked(edited_text))

@@ -4,6 +4,7 @@
 // sees it is in the scripts beside this file.
 #include <functional>
 
+#include "engine/keyboard.h"
 #include "frame/handlers.h"
 #include "platform/cad/core/host_state.h"
 #include "platform/win/win_state.h"
@@ -93,13 +94,32 @@ TEST_F(Ddedit, ATextTheDialogCannotHoldWholeIsLeftAsItIs)
 
     ddedit({pick(arabic), "::dialog click accept", pick(full), "::dialog click accept", pick(longer),
             ""});
-    // Written back whole: a full box is read to its last character.
+    // A full box is read to its last character: what comes back is what
+    // was shown, so nothing is written.
     EXPECT_EQ(stored(arabic, 1), drawing(letters));
     EXPECT_EQ(stored(full, 1), std::string(255, 'x'));
     EXPECT_EQ(stored(longer, 1), std::string(256, 'y'));
-    EXPECT_EQ(modifications, 2);
+    EXPECT_EQ(modifications, 0);
     EXPECT_TRUE(contains(shown(), "\nQALAMIX: The text is too long to edit in the dialog box"
                                   " (255 characters at most); it is left as it is."));
+}
+
+TEST_F(Ddedit, OkWithoutAChangeLeavesTheStoredText)
+{
+    // Stored with neutrals running Latin; read back with Arabic as their
+    // starting direction the digits would change: the stored text must not
+    // change unless the user changed it.
+    ads_name text;
+    const std::string original = drawing("12 مكتب");
+    make_text(original, "ARAB", text);
+    neutral_direction = 2;
+    ddedit({pick(text), "::dialog click accept", ""});
+    EXPECT_EQ(stored(text, 1), original);
+    EXPECT_EQ(modifications, 0);
+    // A change is written.
+    ddedit({pick(text), "::dialog type text_edit abc", "::dialog click accept", ""});
+    EXPECT_EQ(stored(text, 1), "abc");
+    EXPECT_EQ(modifications, 1);
 }
 
 TEST_F(Ddedit, ARefusedChangeIsReportedAndEndsTheCommand)

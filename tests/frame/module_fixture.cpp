@@ -2,6 +2,7 @@
 // unloading the module, running lines over the host's command loop.
 #include "tests/frame/module_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -25,9 +26,11 @@ const char *const data_files[] = {"QALAMIX.ARX", "QALAMIX.DCL", "QXTBAR.MNU", "R
 void ModuleTest::SetUp()
 {
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path()
-            / (std::string("qx_frame_") + std::to_string(::getpid()) + "_" + info->test_suite_name()
-               + "_" + info->name());
+    // Parameterised tests have a '/' in their names: one folder each all the same.
+    std::string name = std::string("qx_frame_") + std::to_string(::getpid()) + "_"
+                       + info->test_suite_name() + "_" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    root_ = fs::temp_directory_path() / name;
     fs::remove_all(root_);
     product_ = root_ / "product";
     current_ = root_ / "current";

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,9 +39,11 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        root_ = fs::temp_directory_path() /
-                ("qx_styles_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Parameterised tests have a '/' in their names: one folder each all the same.
+        std::string name = "qx_styles_" + std::to_string(::getpid()) + "_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        root_ = fs::temp_directory_path() / name;
         fs::remove_all(root_);
         fs::create_directories(root_ / "product");
         std::string fonts = (root_ / "fonts").string();

@@ -65,7 +65,8 @@ bool fill_slots(const resbuf *prompts, const resbuf *values)
 }
 
 // After OK: every value in drawing text, in the order of the prompts; a
-// value kept as it was goes back as the caller gave it.
+// value the user did not change, or could not, goes back as the caller
+// gave it (never a conversion there and back that may differ).
 void return_values(const resbuf *values)
 {
     ListOwner result;
@@ -74,7 +75,7 @@ void return_values(const resbuf *values)
     for (int k = 0; k < attribute_pages.count; ++k, given = given->rbnext) {
         attribute_slot &slot = attribute_pages.slots[k];
         const char *value = string_of(given);
-        if (!slot.kept) {
+        if (!slot.kept && slot.changed) {
             if (!to_drawing_text_checked(slot.value))
                 return;
             value = slot.value;

@@ -4,6 +4,7 @@
 // multiline editor, converted to code page 1256 for it and back afterwards.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "edit/attdef_edit.h"
 #include "edit/edit_text.h"
@@ -80,6 +81,22 @@ int edit_text(const ads_name entity, ListOwner data, const char *style)
     return RTNORM;
 }
 
+// Whether an MTEXT's contents, its group 3 chunks then its group 1, are
+// `text`.
+bool contents_are(resbuf *list, const char *text)
+{
+    for (const resbuf *g = list; g; g = g->rbnext) {
+        if (g->restype != 3 || !g->resval.rstring)
+            continue;
+        std::size_t n = std::strlen(g->resval.rstring);
+        if (std::strncmp(text, g->resval.rstring, n) != 0)
+            return false;
+        text += n;
+    }
+    const char *last = group_string(list, 1);
+    return std::strcmp(text, last ? last : "") == 0;
+}
+
 // The MTEXT in the host's multiline editor, which reads the user: its
 // contents in code page 1256 while it runs, in drawing text before and after.
 int edit_mtext(const ads_name entity, ListOwner data, const char *style)
@@ -93,10 +110,9 @@ int edit_mtext(const ads_name entity, ListOwner data, const char *style)
         return RTCAN;
     resbuf *list = data.release();
     int converted = convert_mtext_contents(&list, mtext_to_windows);
-    data.reset(list);
+    data.reset(list);  // now its whole contents in group 1, as the editor shows them
     if (converted != RTNORM)
         return converted;
-    data.reset();
 
     int code = ads_command(RTSTR, "_.DDEDIT", RTENAME, entity, RTSTR, "", RTNONE);
     if (code != RTNORM) {
@@ -106,10 +122,21 @@ int edit_mtext(const ads_name entity, ListOwner data, const char *style)
             report_modify_failure();
         return code;
     }
-    stored.reset();
-    data = fetch_entity(entity);
-    if (!data)
+    ListOwner edited = fetch_entity(entity);
+    if (!edited) {
+        ads_entmod(stored.get());  // not left in code page 1256
         return RTCAN;
+    }
+    // Left as the editor showed them: the stored bytes go back as they were,
+    // never a text that the conversion would not give back byte for byte.
+    const char *shown = group_string(data.get(), 1);
+    if (contents_are(edited.get(), shown ? shown : "")) {
+        if (ads_entmod(stored.get()) != RTNORM)
+            report_modify_failure();
+        return RTNORM;
+    }
+    data = std::move(edited);
+    stored.reset();
     list = data.release();
     converted = convert_mtext_contents(&list, mtext_to_drawing);
     data.reset(list);

@@ -41,12 +41,17 @@ TEST_F(DdatteDia, TheLayoutIsLeftAsTheDialogHadItAfterOkAndCancel)
     EXPECT_EQ(layout(), win::us_english_layout);
 }
 
-TEST_F(DdatteDia, AValueTooLongForItsBoxComesBackAsItCame)
+TEST_F(DdatteDia, ValuesLeftAsTheyWereComeBackAsTheyCame)
 {
+    // Too long for its box; and one the user did not touch, whose separators
+    // after the number would not survive the way there and back.
     lisp_string("long", std::string(300, 'z'));
-    call("\"Long\" \"Short\"", "long \"s\"", {"::dialog type edit_2 t", "::dialog click accept"});
+    lisp_string("number", drawing("ب:2.,"));
+    call("\"Long\" \"Short\" \"Number\"", "long \"s\" number",
+         {"::dialog type edit_2 t", "::dialog click accept"});
     EXPECT_EQ(eval("(= (car r) long)"), "T");
     EXPECT_EQ(eval("(cadr r)"), "\"t\"");
+    EXPECT_EQ(eval("(= (caddr r) number)"), "T");
 }
 
 TEST_F(DdatteDia, EveryFailedAllocationIsSurvived)

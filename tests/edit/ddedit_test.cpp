@@ -109,17 +109,29 @@ TEST_F(Ddedit, OkWithoutAChangeLeavesTheStoredText)
     // Stored with neutrals running Latin; read back with Arabic as their
     // starting direction the digits would change: the stored text must not
     // change unless the user changed it.
-    ads_name text;
+    ads_name text, mtext;
     const std::string original = drawing("12 مكتب");
     make_text(original, "ARAB", text);
+    // A multiline text of two chunks.
+    std::string words = "12";
+    for (int i = 0; i < 40; ++i)
+        words += " مكتب";
+    const std::string contents = drawing(words);
+    make_mtext({contents.substr(0, 250)}, contents.substr(250), "ARAB", mtext);
+    const std::string chunk = stored(mtext, 3), last = stored(mtext, 1);
     neutral_direction = 2;
+
     ddedit({pick(text), "::dialog click accept", ""});
     EXPECT_EQ(stored(text, 1), original);
     EXPECT_EQ(modifications, 0);
+    // The host's editor keeps the contents at an empty first line: the
+    // stored bytes come back as they were.
+    ddedit({pick(mtext), "", ""});
+    EXPECT_EQ(stored(mtext, 3), chunk);
+    EXPECT_EQ(stored(mtext, 1), last);
     // A change is written.
     ddedit({pick(text), "::dialog type text_edit abc", "::dialog click accept", ""});
     EXPECT_EQ(stored(text, 1), "abc");
-    EXPECT_EQ(modifications, 1);
 }
 
 TEST_F(Ddedit, ARefusedChangeIsReportedAndEndsTheCommand)

@@ -1,8 +1,9 @@
 // PLOTOUT: a picture of the drawing, or of the objects selected, written as
 // PNG, SVG or PDF by the file's extension (".png" when it has none), in the
 // manner of the host's picture commands: the file name, then the objects,
-// Enter for all of them.  The picture is written whole or not at all; an
-// empty one says so, and so does one of a drawing too large to draw whole.
+// Enter for all of them.  The picture is written whole or not at all, and
+// says where; an empty one says so, and so does one of a drawing too large
+// to draw whole.
 #include <cctype>
 #include <filesystem>
 
@@ -49,6 +50,8 @@ Task plotout_command(Context &ctx)
         say("\nThe picture " + target + " is empty: nothing to draw.");
     } else if (sketch.cut_short) {
         say("\nThe picture " + target + " shows only part of the drawing: " + plot::cut_short_reason + ".");
+    } else {
+        say("\nPicture saved as " + target + ".");  // where it went, as a save says
     }
     co_return RTNORM;
 }

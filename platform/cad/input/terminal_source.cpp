@@ -11,6 +11,7 @@
 // input is not a terminal, lines are read as they come.
 #include "platform/cad/input/input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -527,7 +528,18 @@ struct TerminalSource::Impl {
             std::string error;
             std::vector<InputEvent> events = parse_script_line(utf8, &error);
             if (!error.empty()) {
-                reshow_prompt(error);
+                // The message is UTF-8, the transcript code page 1256.
+                std::string message = utf8_to_cp1256(error);
+                // Most often an action typed with the Arabic layout still
+                // active (a dialog on Arabic text switches to it).
+                if (mode == ReadMode::Dialog) {
+                    std::string_view line = utf8;
+                    line.remove_prefix(std::min(line.size(), sizeof "::dialog"));
+                    if (has_arabic_letter(utf8_to_cp1256(line.substr(0, line.find(' ')))))
+                        message += "\nThe action is in Arabic letters: F12 (Alt + right Shift) "
+                                   "switches the keyboard layout.";
+                }
+                reshow_prompt(message);
                 continue;
             }
             if (events.empty()) {

@@ -30,7 +30,7 @@ TEST_F(PlotCommand, AsksTheFileThenTheObjectsEnterForAll)
 {
     std::string out = run({"LINE", "0,0", "10,5", "", "LINE", "100,100", "90,100", "", "PLOTOUT", "", ""});
     EXPECT_TRUE(contains(out, "Command: PLOTOUT\nEnter file name <Drawing.png>: \nSelect objects or <all objects>: \n"
-                         "Command: "))
+                         "Picture saved as Drawing.png.\nCommand: "))
         << out;
     Pixels all = read_png(path("Drawing.png"));
     EXPECT_EQ(all.width, 1600);

@@ -98,10 +98,22 @@ void complete_for_saving(Database &db) {
     Handle root = named_object_dictionary(db);
     std::optional<ObjectRecord> root_record = find_object(db, root);
     if (!root_record) return;  // a root without a handle, or no handle left for one
-    bool has_layouts = false;
-    for (const DictionaryEntry &e : dictionary_entries(*root_record))
-        has_layouts = has_layouts || upper(e.name) == "ACAD_LAYOUT";
+    // The layouts are the dictionary the root names ACAD_LAYOUT.  An entry
+    // that names anything else (an object of another type, or none) gives
+    // way to a new dictionary: an R14 save leaves such an object out, with
+    // the entry, and the layouts would otherwise be made on reopening.
+    bool has_layouts = false, names_other = false;
+    for (const DictionaryEntry &e : dictionary_entries(*root_record)) {
+        if (upper(e.name) != "ACAD_LAYOUT") continue;
+        std::optional<ObjectRecord> named = find_object(db, e.handle);
+        if (named && named->type == "DICTIONARY") has_layouts = true;
+        else names_other = true;
+    }
     if (!has_layouts && db.handles_left() >= 3) {  // (no handles left: no layouts)
+        if (names_other) {
+            while (dictionary_remove(db, root, "ACAD_LAYOUT")) {}
+            root_record = find_object(db, root);
+        }
         Handle layouts = db.new_handle();
         Handle model_layout = db.new_handle(), paper_layout = db.new_handle();
         Builder b;

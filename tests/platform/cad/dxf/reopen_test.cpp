@@ -71,20 +71,60 @@ TEST_F(Reopen, AnApplicationGroupLeftOpenEndsWhereTheRecordsOwnGroupsBegin) {
 }
 
 TEST_F(Reopen, APointWithoutItsZIsCompleteAtItsY) {
-    // As R12 files from other programs write 2D points.
-    std::string text = lines({"0", "SECTION", "2", "ENTITIES",
-                              "0", "TEXT", "8", "0", "10", "3.0", "20", "4.0", "40", "1.0", "1", "t",
-                              "11", "5.0", "21", "6.0", "72", "1", "0", "ENDSEC", "0", "EOF"});
-    auto db = read(text);
-    ASSERT_NE(db, nullptr);
-    const cad::Entity &e = *db->find(db->drawing()[0]);
-    const cad::Group *at = cad::find_group(e.groups, 10), *align = cad::find_group(e.groups, 11);
-    ASSERT_NE(at, nullptr);
-    EXPECT_EQ((std::vector<double>{at->real[0], at->real[1], at->real[2]}), (std::vector<double>{3, 4, 0}));
-    EXPECT_EQ(align->real[1], 6.0);
-    EXPECT_EQ(cad::find_group(e.groups, 20), nullptr) << "Y kept as a loose group";
-    std::string saved = saved_twice(text);
-    EXPECT_NE(saved.find(" 10\r\n3.0\r\n 20\r\n4.0\r\n 40\r\n"), std::string::npos);
+    // As R12 files from other programs write 2D points, in each kind of
+    // record that holds points: the point (3,4) keeps its Y, no loose 20 is
+    // left, and the saved file writes it back as it was, without a Z.
+    using Groups = std::vector<cad::Group>;
+    struct Case {
+        const char *what;
+        std::string text;
+        const Groups *(*groups)(cad::Database &);
+    };
+    const Case cases[] = {
+        {"a TEXT",
+         lines({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "0", "10", "3.0", "20", "4.0", "40", "1.0", "1",
+                "t", "11", "5.0", "21", "6.0", "72", "1", "0", "ENDSEC", "0", "EOF"}),
+         [](cad::Database &db) -> const Groups * { return &db.find(db.drawing()[0])->groups; }},
+        {"an entity the host does not model",
+         lines({"0", "SECTION", "2", "ENTITIES", "0", "WIPEOUT", "5", "2B", "8", "0", "10", "3.0", "20", "4.0", "70",
+                "1", "0", "ENDSEC", "0", "EOF"}),
+         [](cad::Database &db) -> const Groups * { return &db.find(db.drawing()[0])->groups; }},
+        {"a table record",
+         lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "VPORT", "70", "1", "0", "VPORT", "2", "*ACTIVE",
+                "70", "0", "10", "3.0", "20", "4.0", "11", "1.0", "21", "1.0", "0", "ENDTAB", "0", "ENDSEC", "0",
+                "EOF"}),
+         [](cad::Database &db) -> const Groups * {
+             const cad::Table *t = db.find_table("VPORT");
+             const cad::TableRecord *r = t ? t->find("*ACTIVE") : nullptr;
+             return r ? &r->groups : nullptr;
+         }},
+        {"a header variable the host does not know",
+         lines({"0", "SECTION", "2", "HEADER", "9", "$QXPOINT", "10", "3.0", "20", "4.0", "9", "$QXNEXT", "70", "1",
+                "0", "ENDSEC", "0", "EOF"}),
+         [](cad::Database &db) -> const Groups * {
+             for (const auto &[name, groups] : db.header_extras)
+                 if (name == "$QXPOINT") return &groups;
+             return nullptr;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = read(c.text);
+        ASSERT_NE(db, nullptr);
+        const Groups *groups = c.groups(*db);
+        ASSERT_NE(groups, nullptr);
+        const cad::Group *at = cad::find_group(*groups, 10);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ((std::vector<double>{at->real[0], at->real[1], at->real[2]}), (std::vector<double>{3, 4, 0}));
+        EXPECT_EQ(cad::find_group(*groups, 20), nullptr) << "Y kept as a loose group";
+        if (const cad::Group *other = cad::find_group(*groups, 11)) {
+            EXPECT_NE(other->real[1], 0.0) << "the second point lost its Y";
+        }
+        std::string saved = saved_twice(c.text);
+        std::size_t point = saved.find(" 10\r\n3.0\r\n 20\r\n4.0\r\n");
+        ASSERT_NE(point, std::string::npos);
+        EXPECT_NE(saved.compare(point + 22, 5, " 30\r\n"), 0) << "a Z the file did not have";
+    }
 }
 
 TEST_F(Reopen, AFileOfEntitiesAloneGetsTheTablesEveryDrawingHas) {
@@ -109,6 +149,38 @@ TEST_F(Reopen, AFileOfEntitiesAloneGetsTheTablesEveryDrawingHas) {
         for (const cad::TableRecord &r : t->records()) EXPECT_GT(r.handle, 2u) << r.name;
     }
     saved_twice(text);
+}
+
+TEST_F(Reopen, LayoutsNamedByAnEntryThatIsNoDictionaryAreMadeOnce) {
+    // The root names ACAD_LAYOUT an object that is no dictionary, or none:
+    // the first save makes the layouts, and a second save (R14 leaves out
+    // objects of types it does not have) is the same file.
+    auto file = [](const char *layouts) {
+        std::vector<const char *> items = {
+            "0", "SECTION", "2", "HEADER", "9", "$HANDSEED", "5", "40", "0", "ENDSEC",
+            "0", "SECTION", "2", "ENTITIES", "0", "LINE", "5", "2A", "8", "0", "10", "0.0", "20", "0.0", "30",
+            "0.0", "11", "1.0", "21", "1.0", "31", "0.0", "0", "ENDSEC",
+            "0", "SECTION", "2", "OBJECTS", "0", "DICTIONARY", "5", "C", "100", "AcDbDictionary", "3",
+            "ACAD_GROUP", "350", "D", "3", "ACAD_LAYOUT", "350", "1A",
+            "0", "DICTIONARY", "5", "D", "330", "C", "100", "AcDbDictionary"};
+        if (*layouts) items.insert(items.end(), {"0", layouts, "5", "1A", "330", "C", "100", "AcDbDictionary"});
+        items.insert(items.end(), {"0", "ENDSEC", "0", "EOF"});
+        std::string out;
+        for (const char *l : items) out += std::string(l) + "\n";
+        return out;
+    };
+    for (const char *layouts : {"   DICTIONARY", "XRECORD", "ACDBPLACEHOLDER", ""})
+        for (cad::DxfVersion version : {cad::DxfVersion::R14, cad::DxfVersion::R2000}) {
+            SCOPED_TRACE(std::string("ACAD_LAYOUT names \"") + layouts + "\" in " + cad::version_name(version));
+            auto db = read(file(layouts));
+            ASSERT_NE(db, nullptr);
+            std::string saved = cad::dxf::write_drawing(*db, version);
+            std::string error;
+            auto again = read(saved, &error);
+            ASSERT_NE(again, nullptr) << error;
+            EXPECT_EQ(cad::dxf::write_drawing(*again, version), saved);
+            EXPECT_NE(saved.find("ACAD_LAYOUT"), std::string::npos);
+        }
 }
 
 TEST_F(Reopen, TheLastHandleAsSeedIsReadAndKept) {

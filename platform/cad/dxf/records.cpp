@@ -1,6 +1,7 @@
 // Records of the file as the database's entities and table records, and back.
 #include "platform/cad/dxf/records.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -251,17 +252,20 @@ std::string degrees_text(double radians) {
     return s;
 }
 
-// The angle tags of a record written from groups, in degrees.
+// The angle tags of a record written from groups, in degrees: the n-th tag
+// of an angle's code from the n-th group of it, as a record may hold the
+// code more than once and the reader takes every one for an angle.
 void angles_to_degrees(const std::vector<Group> &groups, std::array<int, 2> codes, Tags &tags) {
     for (int code : codes) {
         if (code == 0) continue;
-        const Group *g = find_group(groups, code);
-        if (!g) continue;
-        for (Tag &t : tags)
-            if (t.code == code) {
-                t = Tag(code, degrees_text(g->real[0]));
-                break;
-            }
+        auto g = groups.begin();
+        for (Tag &t : tags) {
+            if (t.code != code) continue;
+            g = std::find_if(g, groups.end(), [code](const Group &x) { return x.code == code; });
+            if (g == groups.end()) break;
+            t = Tag(code, degrees_text(g->real[0]));
+            ++g;
+        }
     }
 }
 

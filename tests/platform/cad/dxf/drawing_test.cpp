@@ -303,6 +303,7 @@ TEST_F(DrawingRoundTrip, AnglesAreDegreesInTheFileAndRadiansInTheDatabase) {
         "  0\nSECTION\n  2\nENTITIES\n"
         "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n30.0\n 51\n120.0\n"
         "  0\nTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nt\n 50\n90.0\n 51\n-12.5\n"
+        " 51\n3.0\n"  // a second obliquing angle, read and written as one as well
         "  0\nINSERT\n  8\n0\n  2\nB\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 50\n45.0\n"
         "  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\nm\n 50\n30.0\n"
         "  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n2\n"
@@ -340,7 +341,7 @@ TEST_F(DrawingRoundTrip, AnglesAreDegreesInTheFileAndRadiansInTheDatabase) {
     }
     // (STANDARD, which the file leaves out and every drawing has, after SLANT.)
     EXPECT_EQ(angles, (std::vector<std::string>{"STYLE:15.0", "STYLE:0.0", "ARC:30.0", "ARC:70.73552962644482",
-                                                "TEXT:90.0", "TEXT:-12.5", "INSERT:45.0", "MTEXT:30.0",
+                                                "TEXT:90.0", "TEXT:-12.5", "TEXT:3.0", "INSERT:45.0", "MTEXT:30.0",
                                                 "VERTEX:60.0"}));
     std::unique_ptr<cad::Database> back;
     ASSERT_TRUE(cad::dxf::read_drawing(out, back, &error)) << error;

@@ -130,6 +130,7 @@ Ref b_initget(const Args &a)
 
 Ref b_getint(const Args &a)
 {
+    refuse_while_dialog_shown();
     PromptArgs p = prompt_args(a, false);
     int v = 0;
     int rc = ads_getint(p.prompt.c_str(), &v);
@@ -138,6 +139,7 @@ Ref b_getint(const Args &a)
 
 Ref b_getreal(const Args &a)
 {
+    refuse_while_dialog_shown();
     PromptArgs p = prompt_args(a, false);
     ads_real v = 0;
     int rc = ads_getreal(p.prompt.c_str(), &v);
@@ -146,6 +148,7 @@ Ref b_getreal(const Args &a)
 
 Ref b_getstring(const Args &a)
 {
+    refuse_while_dialog_shown();
     need_args(a, 0, 2);
     int cronly = 0;
     std::string prompt;
@@ -167,6 +170,7 @@ Ref b_getstring(const Args &a)
 
 Ref b_getkword(const Args &a)
 {
+    refuse_while_dialog_shown();
     PromptArgs p = prompt_args(a, false);
     char buf[ADS_MAX_INPUT] = {};
     int rc = ads_getkword(p.prompt.c_str(), buf);
@@ -179,6 +183,7 @@ using RealGetter = int (*)(const ads_point, const char *, ads_real *);
 
 Ref get_point(const Args &a, PointGetter get, bool point_required)
 {
+    refuse_while_dialog_shown();
     PromptArgs p = prompt_args(a, true);
     if (point_required && !p.has_point)
         fail(kTooFew);
@@ -189,6 +194,7 @@ Ref get_point(const Args &a, PointGetter get, bool point_required)
 
 Ref get_real(const Args &a, RealGetter get)
 {
+    refuse_while_dialog_shown();
     PromptArgs p = prompt_args(a, true);
     ads_real v = 0;
     int rc = get(p.has_point ? p.point : nullptr, p.prompt.c_str(), &v);

@@ -155,6 +155,27 @@ TEST_F(Drafting, EditingMovesTurnsScalesAndMirrors)
     EXPECT_EQ(real(last(), 10), 0);
 }
 
+TEST_F(Drafting, CornerEntitiesMoveWithEveryCorner)
+{
+    // SOLID, TRACE and 3DFACE, as drawings read from files hold them: each
+    // of their four corners goes where the command takes it.
+    for (const char *type : {"SOLID", "TRACE", "3DFACE"}) {
+        cad::Entity e;
+        e.type = type;
+        e.groups = {cad::Group::pt(10, 0, 0, 0), cad::Group::pt(11, 2, 0, 0), cad::Group::pt(12, 0, 1, 0),
+                    cad::Group::pt(13, 2, 1, 0)};
+        cad::database().add_entity(std::move(e));
+        run({"MOVE", "L", "", "0,0", "10,10"});
+        run({"ROTATE", "L", "", "0,0", "90"});
+        run({"SCALE", "L", "", "0,0", "2"});
+        const double expected[4][2] = {{-20, 20}, {-20, 24}, {-22, 20}, {-22, 24}};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(real(last(), 10 + k), expected[k][0], 1e-9) << type << " corner " << k;
+            EXPECT_NEAR(real(last(), 10 + k, 1), expected[k][1], 1e-9) << type << " corner " << k;
+        }
+    }
+}
+
 TEST_F(Drafting, ExplodeBlocksAndPolylines)
 {
     run({"LINE", "0,0", "1,0", "", "ATTDEF", "", "TAG", "Tag?", "v", "0,1", "0.2", "0", "BLOCK", "B", "0,0",

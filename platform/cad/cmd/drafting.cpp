@@ -248,7 +248,7 @@ std::vector<Group> transformed(const Entity &e, const Transform &t)
         // known, except for the entities drawn through four corners.
         if (Group *p = find_group(g, 10))
             set_point(*p, t.apply(point_of_group(*p)));
-        if (type == "SOLID" || type == "TRACE" || type == "3DFACE")
+        if (is_corner_type(type))
             for (int code : {11, 12, 13})
                 if (Group *p = find_group(g, code))
                     set_point(*p, t.apply(point_of_group(*p)));

@@ -114,6 +114,8 @@ Ref b_entsel(const Args &a)
     int rc = ads_entsel(a.empty() ? nullptr : prompt.c_str(), ent, pt);
     if (rc == RTCAN)
         fail(kCancelled);
+    if (rc == RTKWORD)
+        return kept_keyword();
     if (rc != RTNORM)
         return nullptr;
     return from_vector({make_ename(ent), point_value(pt, 3)});
@@ -127,6 +129,8 @@ Ref nested_pick(int rc, const ads_name ent, const ads_point picked, const Ref &m
 {
     if (rc == RTCAN)
         fail(kCancelled);
+    if (rc == RTKWORD)
+        return kept_keyword();
     if (rc != RTNORM)
         return nullptr;
     Args result = {make_ename(ent), point_value(picked, 3)};

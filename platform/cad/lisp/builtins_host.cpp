@@ -66,19 +66,26 @@ Ref b_setvar(const Args &a)
 
 // ---- Prompts ------------------------------------------------------------------------
 
+}  // namespace
+
+Ref kept_keyword()
+{
+    char kw[ADS_MAX_INPUT] = {};
+    if (ads_getinput(kw) != RTNORM)
+        return nullptr;
+    kw[ADS_MAX_INPUT - 1] = '\0';
+    return make_string(kw);
+}
+
+namespace {
+
 // After a get function: its value, nil for Enter (or a refused answer), the
 // keyword for RTKWORD; a cancel unwinds.
 Ref answer(int rc, Ref value)
 {
     switch (rc) {
     case RTNORM: return value;
-    case RTKWORD: {
-        char kw[ADS_MAX_INPUT] = {};
-        if (ads_getinput(kw) != RTNORM)
-            return nullptr;
-        kw[ADS_MAX_INPUT - 1] = '\0';
-        return make_string(kw);
-    }
+    case RTKWORD: return kept_keyword();
     case RTCAN: fail(kCancelled);
     default: return nullptr;
     }

@@ -281,6 +281,29 @@ TEST_F(Drafting, LayersColoursAndProperties)
     EXPECT_EQ(lisp("(command \"_.-LAYER\" \"_M\" \"NEW2\" \"\") (getvar \"CLAYER\")"), "\"NEW2\"");
     run({"LAYER", "S", "NEW1", ""});
 
+    // Turning the current layer off asks first, unless EXPERT is 1 or more.
+    const struct {
+        short expert;
+        std::vector<std::string> answers;
+        bool asked, off;
+    } current_off[] = {
+        {0, {"LAYER", "OFF", "NEW1", "", ""}, true, false},
+        {0, {"LAYER", "OFF", "NEW1", "Y", ""}, true, true},
+        {1, {"LAYER", "OFF", "NEW1", ""}, false, true},
+        {5, {"LAYER", "OFF", "NEW1", ""}, false, true},
+    };
+    for (const auto &c : current_off) {
+        run({"LAYER", "ON", "*", ""});
+        cad::set_var_short("EXPERT", c.expert);
+        std::string said = run(c.answers);
+        EXPECT_EQ(contains(said, "(the CURRENT layer) off?"), c.asked) << c.expert << said;
+        EXPECT_EQ(cad::find_group(cad::database().table("LAYER").find("NEW1")->groups, 62)->integer < 0, c.off)
+            << c.expert;
+        EXPECT_EQ(cad::var_short("CMDACTIVE"), 0) << c.expert;
+    }
+    cad::set_var_short("EXPERT", 0);
+    run({"LAYER", "ON", "*", ""});
+
     run({"COLOR", "red", "LINE", "0,0", "1,0", ""});
     EXPECT_EQ(cad::var_string("CECOLOR"), "1");
     EXPECT_EQ(whole(last(), 62), 1);

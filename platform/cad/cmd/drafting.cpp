@@ -244,8 +244,14 @@ std::vector<Group> transformed(const Entity &e, const Transform &t)
         return angle_of_vector(t.apply_vector({std::cos(angle), std::sin(angle), 0}));
     };
     if (!is_modelled_type(type)) {
+        // Of a record the host does not model only the first point is
+        // known, except for the entities drawn through four corners.
         if (Group *p = find_group(g, 10))
             set_point(*p, t.apply(point_of_group(*p)));
+        if (is_corner_type(type))
+            for (int code : {11, 12, 13})
+                if (Group *p = find_group(g, code))
+                    set_point(*p, t.apply(point_of_group(*p)));
         return g;
     }
     if (is_text(type) && t.mirrored()) {

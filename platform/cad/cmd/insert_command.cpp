@@ -101,9 +101,83 @@ Task ask_scale(Context &ctx, std::string prompt, std::vector<std::string> option
     }
 }
 
+Task ask_insertion_point(Context &ctx, Point3 *at)
+{
+    for (;;) {
+        Answer a = co_await ctx.ask("\nInsertion point: ");
+        if (auto p = point_of(a)) {
+            *at = *p;
+            co_return RTNORM;
+        }
+        say("\nInvalid point.");
+    }
+}
+
+// The rotation about the insertion point (Enter: 0).
+Task ask_rotation(Context &ctx, Point3 at, double *rotation)
+{
+    for (;;) {
+        Answer a = co_await ctx.ask("\nRotation angle <0>: ");
+        if (blank(a))
+            co_return RTNORM;
+        if (auto r = angle_of(a, &at)) {
+            *rotation = *r;
+            co_return RTNORM;
+        }
+        say("\nRequires numeric angle or second point.");
+    }
+}
+
+// INSERT *NAME: the pieces of the block placed in the drawing, scaled alike
+// in X and Y and turned, instead of a reference (attribute definitions
+// stay definitions).
+Task insert_pieces(Context &ctx, const std::string &name)
+{
+    Point3 at{};
+    {
+        Task t = ask_insertion_point(ctx, &at);
+        Call t_call{t};
+        co_await t_call;
+    }
+    double factor = 1;
+    std::string keyword;
+    {
+        Task t = ask_scale(ctx, "\nScale factor <1>: ", {}, &factor, &keyword);
+        Call t_call{t};
+        co_await t_call;
+    }
+    double rotation = 0;
+    {
+        Task t = ask_rotation(ctx, at, &rotation);
+        Call t_call{t};
+        co_await t_call;
+    }
+    Block *block = database().find_block(name);
+    if (!block) {
+        say("\nBlock " + name + " not found.");
+        co_return RTNORM;
+    }
+    Transform t;
+    t.a = t.d = factor * std::cos(rotation);
+    t.c = factor * std::sin(rotation);
+    t.b = -t.c;
+    t.tx = at[0] - (t.a * block->base[0] + t.b * block->base[1]);
+    t.ty = at[1] - (t.c * block->base[0] + t.d * block->base[1]);
+    t.tz = at[2] - block->base[2];
+    std::vector<EntityId> pieces = block->entities;
+    for (EntityId id : pieces) {
+        const Entity *e = database().find(id);
+        if (e && !e->deleted && !e->is_sub_entity())
+            copy_transformed_into(*e, t, nullptr);
+    }
+    last_block = name;
+    co_return RTNORM;
+}
+
 Task insert_command(Context &ctx)
 {
     std::string name;
+    bool pieces = false;
     for (;;) {
         const std::string prompt =
             "\nBlock name (or ?)" + (last_block.empty() ? std::string() : " <" + last_block + ">") + ": ";
@@ -119,20 +193,26 @@ Task insert_command(Context &ctx)
             list_blocks();
             continue;
         }
+        pieces = name.size() > 1 && name[0] == '*';
+        if (pieces)
+            name.erase(0, 1);
         if (Block *b = database().find_block(name)) {
             name = b->name;
             break;
         }
         say("\nBlock " + name + " not found.");
     }
+    if (pieces) {
+        Task t = insert_pieces(ctx, name);
+        Call t_call{t};
+        co_await t_call;
+        co_return RTNORM;
+    }
     Point3 at{};
-    for (;;) {
-        Answer a = co_await ctx.ask("\nInsertion point: ");
-        if (auto p = point_of(a)) {
-            at = *p;
-            break;
-        }
-        say("\nInvalid point.");
+    {
+        Task t = ask_insertion_point(ctx, &at);
+        Call t_call{t};
+        co_await t_call;
     }
     double sx = 1, sy = 1, sz = 1;
     std::string keyword;
@@ -173,15 +253,10 @@ Task insert_command(Context &ctx)
         co_await t_call;
     }
     double rotation = 0;
-    for (;;) {
-        Answer a = co_await ctx.ask("\nRotation angle <0>: ");
-        if (blank(a))
-            break;
-        if (auto r = angle_of(a, &at)) {
-            rotation = *r;
-            break;
-        }
-        say("\nRequires numeric angle or second point.");
+    {
+        Task t = ask_rotation(ctx, at, &rotation);
+        Call t_call{t};
+        co_await t_call;
     }
 
     Block *block = database().find_block(name);

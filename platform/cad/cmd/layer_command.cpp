@@ -181,7 +181,8 @@ Task layer_command(Context &ctx)
                     say("\nCannot freeze layer " + name + ".  It is the CURRENT layer.");
                     continue;
                 }
-                if (*k == "OFF" && is_current) {
+                if (*k == "OFF" && is_current && var_short("EXPERT", 0) < 1) {
+                    // EXPERT 1 and above take the question as answered Yes.
                     const std::string question = "\nReally want layer " + name + " (the CURRENT layer) off? <N> ";
                     Answer yes = co_await ctx.ask(question);
                     if (yes_no_of(yes) != std::optional<bool>(true))

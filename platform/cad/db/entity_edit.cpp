@@ -436,7 +436,7 @@ int make(const struct resbuf *list, ads_name made)
                 handle_name(db, r->handle, made);
         return rc;
     }
-    if (!is_modelled_type(p.type))
+    if (!is_modelled_type(p.type) && !is_corner_type(p.type))
         return refuse(errno_bad_entity_type);
     bool closes_complex = p.type == "ATTRIB" || p.type == "VERTEX" || p.type == "SEQEND";
     if (closes_complex && (!st.insert || !fits(p.type, *st.insert)))
@@ -453,6 +453,17 @@ int make(const struct resbuf *list, ads_name made)
     for (Group &x : p.xdata)
         e.groups.push_back(std::move(x));
     fill_make_defaults(e.type, e.groups);
+    if (is_corner_type(e.type)) {
+        // Three corners at least; without a fourth the third closes it.
+        for (int code : {10, 11, 12})
+            if (!find_group(e.groups, code))
+                return refuse(errno_bad_field);
+        if (!find_group(e.groups, 13)) {
+            Group fourth = *find_group(e.groups, 12);
+            fourth.code = 13;
+            e.groups.push_back(fourth);
+        }
+    }
     if (DbErrno err = check_record(db, e.type, e.groups))
         return refuse(err);
     if (DbErrno err = use_layer(db, e.layer))

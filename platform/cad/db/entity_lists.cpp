@@ -74,6 +74,8 @@ bool is_xdata_code(int code) { return code >= 1000; }
 
 bool is_modelled_type(std::string_view type) { return layouts().count(std::string(type)) != 0; }
 
+bool is_corner_type(std::string_view type) { return type == "SOLID" || type == "TRACE" || type == "3DFACE"; }
+
 const std::vector<FieldSpec> &fields_of(std::string_view type)
 {
     static const std::vector<FieldSpec> none;

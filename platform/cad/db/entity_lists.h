@@ -17,6 +17,9 @@ namespace cad {
 // The types whose groups the host knows (TEXT, MTEXT, ATTDEF, ATTRIB,
 // INSERT, SEQEND, LINE, CIRCLE, ARC, POINT, LWPOLYLINE, POLYLINE, VERTEX).
 bool is_modelled_type(std::string_view type);
+// SOLID, TRACE and 3DFACE: records kept as they are made or read, drawn
+// through their four corners 10 to 13.
+bool is_corner_type(std::string_view type);
 
 // How a modelled type needs a group.
 enum class Need {

@@ -65,6 +65,7 @@ public:
 // (command args...)
 Ref b_command(const Args &a)
 {
+    refuse_while_dialog_shown();
     auto &hook = state().command_hook;
     if (!hook)
         fail("command processor not available");

@@ -105,6 +105,7 @@ void optional_prompt(const Args &a, std::size_t i, std::string &out)
 
 Ref b_entsel(const Args &a)
 {
+    refuse_while_dialog_shown();
     need_args(a, 0, 1);
     std::string prompt;
     optional_prompt(a, 0, prompt);
@@ -113,6 +114,8 @@ Ref b_entsel(const Args &a)
     int rc = ads_entsel(a.empty() ? nullptr : prompt.c_str(), ent, pt);
     if (rc == RTCAN)
         fail(kCancelled);
+    if (rc == RTKWORD)
+        return kept_keyword();
     if (rc != RTNORM)
         return nullptr;
     return from_vector({make_ename(ent), point_value(pt, 3)});
@@ -126,6 +129,8 @@ Ref nested_pick(int rc, const ads_name ent, const ads_point picked, const Ref &m
 {
     if (rc == RTCAN)
         fail(kCancelled);
+    if (rc == RTKWORD)
+        return kept_keyword();
     if (rc != RTNORM)
         return nullptr;
     Args result = {make_ename(ent), point_value(picked, 3)};
@@ -144,6 +149,7 @@ Ref nested_pick(int rc, const ads_name ent, const ads_point picked, const Ref &m
 // the origin.
 Ref b_nentsel(const Args &a)
 {
+    refuse_while_dialog_shown();
     need_args(a, 0, 1);
     std::string prompt;
     if (!a.empty() && a[0])
@@ -178,6 +184,8 @@ Ref b_nentselp(const Args &a)
             fail(kBadArgType);
         }
     }
+    if (!pickflag)
+        refuse_while_dialog_shown();  // a point given asks nothing
     ads_name ent = {0, 0};
     ads_point picked = {pt[0], pt[1], pt[2]};
     ads_matrix xform = {};
@@ -236,6 +244,8 @@ Ref b_ssget(const Args &a)
             fail(kBadArgType);
         }
     }
+    if (!has_mode && !pt1)
+        refuse_while_dialog_shown();  // the interactive loop
     ads_name ss = {0, 0};
     int rc = ads_ssget(has_mode ? mode.c_str() : nullptr, pt1, pt2, filter.get(), ss);
     if (rc == RTCAN)

@@ -86,6 +86,16 @@ void lisp_action(ads_callback_packet *p) { run_expression(p); }
 
 const std::string &key_arg(const Ref &v) { return as_string(v); }
 
+}  // namespace
+
+void refuse_while_dialog_shown()
+{
+    if (!dialogs().running.empty())
+        fail(kRejected);
+}
+
+namespace {
+
 Ref b_load_dialog(const Args &a)
 {
     need_args(a, 1, 1);

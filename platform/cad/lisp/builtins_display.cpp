@@ -45,6 +45,7 @@ void point_arg(const Ref &v, double out[3])
 // pick.
 Ref b_grread(const Args &a)
 {
+    refuse_while_dialog_shown();
     need_args(a, 0, 3);
     int track = a.size() > 0 && a[0] ? 1 : 0;
     if (a.size() > 1 && a[1])

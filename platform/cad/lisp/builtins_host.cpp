@@ -66,19 +66,26 @@ Ref b_setvar(const Args &a)
 
 // ---- Prompts ------------------------------------------------------------------------
 
+}  // namespace
+
+Ref kept_keyword()
+{
+    char kw[ADS_MAX_INPUT] = {};
+    if (ads_getinput(kw) != RTNORM)
+        return nullptr;
+    kw[ADS_MAX_INPUT - 1] = '\0';
+    return make_string(kw);
+}
+
+namespace {
+
 // After a get function: its value, nil for Enter (or a refused answer), the
 // keyword for RTKWORD; a cancel unwinds.
 Ref answer(int rc, Ref value)
 {
     switch (rc) {
     case RTNORM: return value;
-    case RTKWORD: {
-        char kw[ADS_MAX_INPUT] = {};
-        if (ads_getinput(kw) != RTNORM)
-            return nullptr;
-        kw[ADS_MAX_INPUT - 1] = '\0';
-        return make_string(kw);
-    }
+    case RTKWORD: return kept_keyword();
     case RTCAN: fail(kCancelled);
     default: return nullptr;
     }
@@ -130,6 +137,7 @@ Ref b_initget(const Args &a)
 
 Ref b_getint(const Args &a)
 {
+    refuse_while_dialog_shown();
     PromptArgs p = prompt_args(a, false);
     int v = 0;
     int rc = ads_getint(p.prompt.c_str(), &v);
@@ -138,6 +146,7 @@ Ref b_getint(const Args &a)
 
 Ref b_getreal(const Args &a)
 {
+    refuse_while_dialog_shown();
     PromptArgs p = prompt_args(a, false);
     ads_real v = 0;
     int rc = ads_getreal(p.prompt.c_str(), &v);
@@ -146,6 +155,7 @@ Ref b_getreal(const Args &a)
 
 Ref b_getstring(const Args &a)
 {
+    refuse_while_dialog_shown();
     need_args(a, 0, 2);
     int cronly = 0;
     std::string prompt;
@@ -167,6 +177,7 @@ Ref b_getstring(const Args &a)
 
 Ref b_getkword(const Args &a)
 {
+    refuse_while_dialog_shown();
     PromptArgs p = prompt_args(a, false);
     char buf[ADS_MAX_INPUT] = {};
     int rc = ads_getkword(p.prompt.c_str(), buf);
@@ -179,6 +190,7 @@ using RealGetter = int (*)(const ads_point, const char *, ads_real *);
 
 Ref get_point(const Args &a, PointGetter get, bool point_required)
 {
+    refuse_while_dialog_shown();
     PromptArgs p = prompt_args(a, true);
     if (point_required && !p.has_point)
         fail(kTooFew);
@@ -189,6 +201,7 @@ Ref get_point(const Args &a, PointGetter get, bool point_required)
 
 Ref get_real(const Args &a, RealGetter get)
 {
+    refuse_while_dialog_shown();
     PromptArgs p = prompt_args(a, true);
     ads_real v = 0;
     int rc = get(p.has_point ? p.point : nullptr, p.prompt.c_str(), &v);

@@ -113,6 +113,12 @@ void reset_display();
 std::string diesel_eval(std::string_view text);
 void install_dialogs();   // builtins_dialog.cpp: load_dialog, new_dialog, action_tile ...
 void reset_dialog_state();
+// Refuses a function that asks at the command line or runs a command while a
+// dialog is shown (inside start_dialog), as the host does: "AutoCAD rejected
+// function", which in an action ends every dialog.
+void refuse_while_dialog_shown();
+// The keyword of the last RTKWORD answer (ads_getinput), nil when none.
+Ref kept_keyword();
 void install_env();
 // What the session lets the interpreter reach (lisp.h).
 const HostServices &host_services();      // builtins_env.cpp: set, bits, units, environment, memory, modules

@@ -71,6 +71,7 @@ inline constexpr const char *kMisplacedDot = "misplaced dot";
 inline constexpr const char *kStackOverflow = "LISPSTACK overflow";
 inline constexpr const char *kNoMemory = "insufficient memory";
 inline constexpr const char *kCancelled = "Function cancelled";
+inline constexpr const char *kRejected = "AutoCAD rejected function";
 
 // ---- Making values -----------------------------------------------------------
 Ref make_int(std::int32_t v);

@@ -1,6 +1,7 @@
 // Picking one entity: ads_entsel, ads_nentsel and ads_nentselp.  A pick
 // hits the nearest entity within the pick box; a miss refuses with ERRNO 7,
-// a bare Enter with ERRNO 52, both RTERROR; Esc gives RTCAN.  Scripts and
+// a bare Enter with ERRNO 52, both RTERROR; Esc gives RTCAN; a keyword of
+// the pending initget gives RTKWORD.  Scripts and
 // tests may also name the entity by its handle.
 //
 // The nested forms look inside what was picked: an attribute of a block
@@ -32,10 +33,13 @@ struct Pick {
     double point[3] = {0, 0, 0};
 };
 
-// Reads one pick at the prompt.
+// Reads one pick at the prompt.  A typed word that initget's keywords
+// name answers RTKWORD (the keyword for ads_getinput); the setting is used
+// up either way.
 Pick read_pick(const char *prompt)
 {
     Pick p;
+    const InitgetSetting initget = take_initget();
     while (true) {
         transcript().write(prompt);
         set_current_prompt(prompt);
@@ -76,6 +80,11 @@ Pick read_pick(const char *prompt)
             }
             if (auto pt = parse_point(ev->text)) {
                 std::memcpy(p.point, pt->data(), sizeof p.point);
+                return p;
+            }
+            if (std::optional<std::string> k = match_keyword(initget.keywords, ev->text)) {
+                keep_input(*k);
+                p.rc = RTKWORD;
                 return p;
             }
             transcript().write("\n*Invalid selection*\nExpects a single object.");

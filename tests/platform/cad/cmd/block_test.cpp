@@ -151,6 +151,27 @@ TEST_F(BlockCommands, NamesRefusedAndCornerScale)
     EXPECT_EQ(cmdactive(), 0);
 }
 
+TEST_F(BlockCommands, StarNameInsertsThePiecesOfTheBlock)
+{
+    run({"ATTDEF", "", "TAG", "Tag", "", "0,0", "1", "0", "LINE", "1,0", "3,0", ""});
+    run({"BLOCK", "B2", "1,0", "ALL", ""});
+    std::string out = run({"INSERT", "*B2", "10,10", "2", "90"});
+    EXPECT_TRUE(contains(out, "Insertion point: 10,10\nScale factor <1>: 2\nRotation angle <0>: 90")) << out;
+    EXPECT_FALSE(contains(out, "Enter attribute values")) << out;
+    const cad::Entity *line = last();
+    ASSERT_EQ(line->type, "LINE");  // the pieces, not a reference
+    EXPECT_NEAR(group(line, 10)->real[0], 10, 1e-9);
+    EXPECT_NEAR(group(line, 10)->real[1], 10, 1e-9);
+    EXPECT_NEAR(group(line, 11)->real[0], 10, 1e-9);
+    EXPECT_NEAR(group(line, 11)->real[1], 14, 1e-9);
+    const cad::Entity *attdef = cad::database().find(line->id - 1);
+    ASSERT_EQ(attdef->type, "ATTDEF");  // attribute definitions stay definitions
+    EXPECT_NEAR(group(attdef, 40)->real[0], 2, 1e-9);
+    out = run({"INSERT", "*NOSUCH", "", ""});
+    EXPECT_TRUE(contains(out, "Block NOSUCH not found.")) << out;
+    EXPECT_EQ(cmdactive(), 0);
+}
+
 }  // namespace
 
 namespace {

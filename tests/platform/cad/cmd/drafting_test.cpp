@@ -155,6 +155,27 @@ TEST_F(Drafting, EditingMovesTurnsScalesAndMirrors)
     EXPECT_EQ(real(last(), 10), 0);
 }
 
+TEST_F(Drafting, CornerEntitiesMoveWithEveryCorner)
+{
+    // SOLID, TRACE and 3DFACE, as drawings read from files hold them: each
+    // of their four corners goes where the command takes it.
+    for (const char *type : {"SOLID", "TRACE", "3DFACE"}) {
+        cad::Entity e;
+        e.type = type;
+        e.groups = {cad::Group::pt(10, 0, 0, 0), cad::Group::pt(11, 2, 0, 0), cad::Group::pt(12, 0, 1, 0),
+                    cad::Group::pt(13, 2, 1, 0)};
+        cad::database().add_entity(std::move(e));
+        run({"MOVE", "L", "", "0,0", "10,10"});
+        run({"ROTATE", "L", "", "0,0", "90"});
+        run({"SCALE", "L", "", "0,0", "2"});
+        const double expected[4][2] = {{-20, 20}, {-20, 24}, {-22, 20}, {-22, 24}};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(real(last(), 10 + k), expected[k][0], 1e-9) << type << " corner " << k;
+            EXPECT_NEAR(real(last(), 10 + k, 1), expected[k][1], 1e-9) << type << " corner " << k;
+        }
+    }
+}
+
 TEST_F(Drafting, ExplodeBlocksAndPolylines)
 {
     run({"LINE", "0,0", "1,0", "", "ATTDEF", "", "TAG", "Tag?", "v", "0,1", "0.2", "0", "BLOCK", "B", "0,0",
@@ -259,6 +280,29 @@ TEST_F(Drafting, LayersColoursAndProperties)
     EXPECT_EQ(cad::var_string("CLAYER"), "NEW1");
     EXPECT_EQ(lisp("(command \"_.-LAYER\" \"_M\" \"NEW2\" \"\") (getvar \"CLAYER\")"), "\"NEW2\"");
     run({"LAYER", "S", "NEW1", ""});
+
+    // Turning the current layer off asks first, unless EXPERT is 1 or more.
+    const struct {
+        short expert;
+        std::vector<std::string> answers;
+        bool asked, off;
+    } current_off[] = {
+        {0, {"LAYER", "OFF", "NEW1", "", ""}, true, false},
+        {0, {"LAYER", "OFF", "NEW1", "Y", ""}, true, true},
+        {1, {"LAYER", "OFF", "NEW1", ""}, false, true},
+        {5, {"LAYER", "OFF", "NEW1", ""}, false, true},
+    };
+    for (const auto &c : current_off) {
+        run({"LAYER", "ON", "*", ""});
+        cad::set_var_short("EXPERT", c.expert);
+        std::string said = run(c.answers);
+        EXPECT_EQ(contains(said, "(the CURRENT layer) off?"), c.asked) << c.expert << said;
+        EXPECT_EQ(cad::find_group(cad::database().table("LAYER").find("NEW1")->groups, 62)->integer < 0, c.off)
+            << c.expert;
+        EXPECT_EQ(cad::var_short("CMDACTIVE"), 0) << c.expert;
+    }
+    cad::set_var_short("EXPERT", 0);
+    run({"LAYER", "ON", "*", ""});
 
     run({"COLOR", "red", "LINE", "0,0", "1,0", ""});
     EXPECT_EQ(cad::var_string("CECOLOR"), "1");

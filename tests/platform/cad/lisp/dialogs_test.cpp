@@ -171,6 +171,33 @@ TEST_F(Dialogs, AnErrorInAnActionStopsTheProgram)
     EXPECT_TRUE(cad::dialog::open_dialogs().empty());
 }
 
+TEST_F(Dialogs, AnActionCannotAskAtTheCommandLine)
+{
+    // While a dialog is shown, a function that reads the command line or
+    // runs a command is refused: every dialog ends and the program stops.
+    for (const char *expr : {"(command \"_.LINE\" '(0 0) '(1 1) \"\")", "(getpoint \"Where: \")",
+                             "(getcorner '(0 0))", "(getdist)", "(getangle)", "(getorient)",
+                             "(getint)", "(getreal)", "(getstring T)", "(getkword)", "(entsel)",
+                             "(nentsel)", "(nentselp)", "(ssget)", "(ssget '((0 . \"LINE\")))",
+                             "(grread)"}) {
+        run(std::string("(setq got 'untouched) (defun try-it () (setq got ") + expr + "))");
+        EXPECT_EQ(run("(new_dialog \"greet\" id) (action_tile \"loud\" \"(try-it)\")"), "T") << expr;
+        act(DialogAction::Click, "loud");
+        EXPECT_EQ(run("(progn (start_dialog) 'not-reached)"), "error: AutoCAD rejected function") << expr;
+        EXPECT_EQ(run("got"), "UNTOUCHED") << expr;
+        EXPECT_TRUE(cad::dialog::open_dialogs().empty()) << expr;
+    }
+    // What asks nothing at the command line is allowed.
+    run("(defun try-it () (setq got (list (ssget \"X\") (ssget '(0 0)) (nentselp '(0 0)) (getvar \"CLAYER\"))))");
+    EXPECT_EQ(run("(new_dialog \"greet\" id) (action_tile \"loud\" \"(try-it)\")"), "T");
+    act(DialogAction::Click, "loud");
+    act(DialogAction::Cancel);
+    EXPECT_EQ(run("(list (start_dialog) got)"), "(0 (nil nil nil \"0\"))");
+    // Once the dialog has ended, the program asks as it likes.
+    cad::push_pending(InputEvent::line("3"));
+    EXPECT_EQ(run("(getint)"), "3");
+}
+
 TEST_F(Dialogs, GetfiledOpensTheHostsFileDialog)
 {
     std::ofstream(dir_ / "plan.dwg") << "x";

@@ -142,6 +142,20 @@ TEST_F(HostFunctions, Picking)
     EXPECT_EQ(run("(entsel \"Select: \")"), "nil");
     cad::push_pending(cad::InputEvent::cancel());
     EXPECT_EQ(run("(entsel)"), "error: Function cancelled");
+
+    // The pick functions take initget's keywords, and use the setting up.
+    for (const char *pick : {"entsel", "nentsel", "nentselp"}) {
+        cad::push_pending(cad::InputEvent::line("u"));
+        EXPECT_EQ(run(std::string("(initget \"Undo eXit\") (") + pick + " \"Select or [Undo/eXit]: \")"),
+                  "\"Undo\"") << pick;
+    }
+    cad::push_pending(cad::InputEvent::line("x"));
+    cad::push_pending(cad::InputEvent::enter());
+    EXPECT_EQ(run("(initget \"Undo\") (entsel)"), "nil");  // not a keyword: asked again
+    EXPECT_TRUE(printed().find("*Invalid selection*") != std::string::npos);
+    cad::push_pending(cad::InputEvent::enter());
+    cad::push_pending(cad::InputEvent::enter());
+    EXPECT_EQ(run("(initget 1 \"Undo\") (list (entsel) (getint))"), "(nil nil)");
 }
 
 }  // namespace

@@ -54,6 +54,28 @@ TEST_F(Objects, TableEntriesMadeWithEntmake)
     });
 }
 
+TEST_F(Objects, CornerEntitiesMadeWithEntmake)
+{
+    check({
+        {"(entmake '((0 . \"SOLID\") (10 0.0 0.0 0.0) (11 2.0 0.0 0.0) (12 0.0 1.0 0.0) (13 2.0 1.0 0.0)))"
+         " (mapcar 'cdr (cdr (entget (entlast))))",
+         "(\"SOLID\" \"B\" \"0\" (0.0 0.0 0.0) (2.0 0.0 0.0) (0.0 1.0 0.0) (2.0 1.0 0.0))"},
+        // Three corners: a triangle, its fourth corner the third.
+        {"(entmake '((0 . \"SOLID\") (8 . \"ARROWS\") (62 . 1) (10 0.0 0.0) (11 1.0 0.0) (12 0.5 1.0)))"
+         " (mapcar '(lambda (c) (cdr (assoc c (entget (entlast))))) '(8 62 13))",
+         "(\"ARROWS\" 1 (0.5 1.0 0.0))"},
+        {"(entmake '((0 . \"3DFACE\") (10 0.0 0.0 0.0) (11 1.0 0.0 1.0) (12 1.0 1.0 1.0) (70 . 1)))"
+         " (mapcar '(lambda (c) (cdr (assoc c (entget (entlast))))) '(13 70))",
+         "((1.0 1.0 1.0) 1)"},
+        {"(entmake '((0 . \"TRACE\") (10 0.0 0.0 0.0) (11 2.0 0.0 0.0) (12 0.0 1.0 0.0) (13 2.0 1.0 0.0)))"
+         " (cdr (assoc 0 (entget (entlast))))",
+         "\"TRACE\""},
+        {"(sslength (ssget \"X\" '((0 . \"SOLID,3DFACE,TRACE\"))))", "4"},
+        {"(entmake '((0 . \"SOLID\") (10 0.0 0.0 0.0) (11 2.0 0.0 0.0)))", "nil"},  // two corners
+        {"(entmake '((0 . \"3DFACE\") (10 0.0 0.0 0.0) (11 2.0 0.0 0.0) (12 \"x\")))", "error: bad argument type"},
+    });
+}
+
 TEST_F(Objects, BlockDefinitionsAndAnonymousBlocks)
 {
     check({

@@ -515,8 +515,11 @@ struct TerminalSource::Impl {
                     return std::nullopt;
                 utf8 = std::move(*l);
             }
+            // The editor wiped the line; a line that is not taken as an
+            // answer is shown as typed before what the host says of it.
+            const std::string typed = utf8_to_cp1256(utf8);
             if (mode == ReadMode::Dialog && utf8 == "help") {
-                echo_text("\n");
+                echo_text(typed + "\n");
                 echo_text(dialog_actions_help());
                 reshow_prompt();
                 continue;
@@ -539,10 +542,12 @@ struct TerminalSource::Impl {
                         message += "\nThe action is in Arabic letters: F12 (Alt + right Shift) "
                                    "switches the keyboard layout.";
                 }
+                echo_text(typed);
                 reshow_prompt(message);
                 continue;
             }
             if (events.empty()) {
+                echo_text(typed);
                 reshow_prompt();  // a comment
                 continue;
             }

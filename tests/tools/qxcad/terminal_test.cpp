@@ -135,16 +135,23 @@ TEST(PersonAtTheTerminal, TheCommandLineReadsKeys)
     t.type("\x1bOP");
     ASSERT_TRUE(t.await("HELP\r\nAt the command prompt")) << t.output();
     ASSERT_TRUE(t.await("Commands of the host:")) << t.output();
-    // In a dialog's terminal form an action typed in Arabic letters is
-    // shown as typed, with the same hint.
+    // In a dialog's terminal form an action typed in Arabic letters stays
+    // on its line as typed, followed by the same hint; so do a line in
+    // Latin letters that is no action and "help".
     t.type("\x1b[24~");
     ASSERT_TRUE(t.await("[EN] Command: ")) << t.output();
     t.type(line("(acad_colordlg 1)"));
     ASSERT_TRUE(t.await("Dialog: ")) << t.output();
     t.type("\x1b[24~j\r");
-    ASSERT_TRUE(t.await("unknown dialog action \"\xD8\xAA\"\r\nThe action is in Arabic letters: F12"))
+    ASSERT_TRUE(t.await("\xD8\xAA\r\nunknown dialog action \"\xD8\xAA\"\r\nThe action is in Arabic "
+                        "letters: F12"))
         << t.output();
-    t.type("\x1b[24~cancel\r");
+    t.type("\x1b[24~");
+    t.type("xyz abc\r");
+    ASSERT_TRUE(t.await("Dialog: xyz abc\r\nunknown dialog action \"xyz\"")) << t.output();
+    t.type("help\r");
+    ASSERT_TRUE(t.await("Dialog: help\r\n")) << t.output();
+    t.type("cancel\r");
     ASSERT_TRUE(t.await("Command: ")) << t.output();
     t.hang_up();
     t.wait_exit();

@@ -91,7 +91,7 @@ TEST_F(PipedTerminalTest, APersonSeesTheFormAndActsOnIt)
                              "\n  msg           text          = \"Inner dialog\""
                              "\n  accept        button        \"OK\"  <focus>" +
                              actions_line;
-    EXPECT_EQ(transcript().text(), form + "\nDialog: \n" + std::string(dialog_actions_help()) +
+    EXPECT_EQ(transcript().text(), form + "\nDialog: help\n" + std::string(dialog_actions_help()) +
                                        "\nDialog: form" + form + "\nDialog: click accept");
 }
 

@@ -175,7 +175,8 @@ TEST_F(PipedTerminal, LinesInUtf8ReachTheHostInCodePage1256)
         ASSERT_TRUE(got) << cad::describe(event);
         EXPECT_EQ(*got, event) << cad::describe(*got);
     }
-    EXPECT_EQ(transcript(), "\nunknown event \"::bogus\"\nCommand: \n" +
+    // A line not taken as an answer stays in view as it was typed.
+    EXPECT_EQ(transcript(), "::bogus\nunknown event \"::bogus\"\nCommand: help\n" +
                                 std::string(cad::dialog_actions_help()) + "\nCommand: ");
     EXPECT_FALSE(cad::read_event(cad::ReadMode::Line, false));
     EXPECT_TRUE(cad::input_exhausted());

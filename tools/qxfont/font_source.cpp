@@ -473,7 +473,7 @@ std::string octant_text(unsigned char c)
     return (v < 0 ? "-" : "") + hex(static_cast<unsigned>(v < 0 ? -v : v));
 }
 
-// One shape's specification bytes as groups of a command and its arguments.
+// One shape's definition bytes as groups of a command and its arguments.
 std::string decode(std::string_view p, FontKind kind)
 {
     std::vector<std::string> items;

@@ -6,7 +6,7 @@
 // comment; "*BIGFONT n,r,first,last,..." opens a big font (n shapes, r
 // escape ranges); "*UNIFONT,6,name" and then "above,below,modes,encoding,
 // type,0" a unifont; every shape is "*number,defbytes,name" and then its
-// specification bytes, comma-separated, over as many lines as it takes,
+// definition bytes, comma-separated, over as many lines as it takes,
 // ending in 0.  Numbers are decimal, or hexadecimal with a leading 0 ("012"
 // is 18); parentheses only group.  Every value is one byte, and must fit
 // what its byte holds, but the two-byte shape numbers: the one after a
@@ -31,7 +31,7 @@ namespace qxfont {
 struct SourceShape {
     std::uint32_t number = 0;
     std::string name;
-    std::string bytes;  // the specification bytes, ending in 0
+    std::string bytes;  // the definition bytes, ending in 0
 };
 
 struct FontSource {

@@ -29,7 +29,7 @@ struct GlyphDraft {
     int divisor = 1;
 };
 
-// The specification bytes, ending in 0.
+// The definition bytes, ending in 0.
 std::string encode_glyph(const GlyphDraft &glyph);
 
 }  // namespace qxfont

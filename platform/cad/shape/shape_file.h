@@ -19,7 +19,7 @@
 //            description, then per shape a 16-bit Unicode shape number, a
 //            16-bit byte length and the bytes.
 //
-// A shape's bytes are its name ending in NUL, then its specification bytes
+// A shape's bytes are its name ending in NUL, then its definition bytes
 // (shape_program.h), ending in 0.  Shape 0 of a shapes file or big font,
 // and the unifont's description, describe the font: its name ending in NUL,
 // then
@@ -51,7 +51,7 @@ struct EscapeRange {
 // Where a shape's bytes lie in the file.
 struct ShapeEntry {
     std::uint32_t offset;  // of its name
-    std::uint16_t length;  // name, NUL and specification bytes
+    std::uint16_t length;  // name, NUL and definition bytes
 };
 
 class ShapeFile {
@@ -67,7 +67,7 @@ public:
 
     bool vertical() const { return modes == 2; }
     bool has(std::uint32_t number) const { return index_.count(number) != 0; }
-    // The specification bytes of a shape (after its name), empty when the
+    // The definition bytes of a shape (after its name), empty when the
     // font has no such shape.
     std::string_view program(std::uint32_t number) const;
     std::string_view shape_name(std::uint32_t number) const;

@@ -1,4 +1,4 @@
-// The interpreter of shape specification bytes: one shape of a font turned
+// The interpreter of shape definition bytes: one shape of a font turned
 // into pen strokes.  The pen starts down at (0, 0) with vector lengths at
 // their natural size; the bytes are commands:
 //

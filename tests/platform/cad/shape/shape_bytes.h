@@ -1,6 +1,6 @@
 // Compiled shape files built byte by byte for the tests: a shapes file, a
 // big font with the escape byte 127 and a unifont, each from a list of
-// shapes (number and specification bytes, ending in 0).
+// shapes (number and definition bytes, ending in 0).
 #ifndef QX_TESTS_PLATFORM_CAD_SHAPE_SHAPE_BYTES_H
 #define QX_TESTS_PLATFORM_CAD_SHAPE_SHAPE_BYTES_H
 

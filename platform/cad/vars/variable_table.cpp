@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cad/vars/value_rules.h"
+#include "platform/cad/vars/variable_rows.h"
 #include "platform/cad/vars/variables.h"
 
 namespace cad {
@@ -63,33 +64,7 @@ using S = VarScope;
 constexpr bool RO = true;
 constexpr bool RW = false;
 constexpr double far_away = 1e20;
-
-VarInfo row_short(const char *name, S scope, bool ro, short dxf, short initial, double lo,
-                  double hi)
-{
-    return {name, K::Short, scope, ro, dxf, lo, hi, false, VarValue::of_short(initial)};
-}
-
-VarInfo row_real(const char *name, S scope, bool ro, short dxf, double initial,
-                 bool positive = false)
-{
-    return {name, K::Real, scope, ro, dxf, 0.0, 0.0, positive, VarValue::of_real(initial)};
-}
-
-VarInfo row_string(const char *name, S scope, bool ro, short dxf, const char *initial)
-{
-    return {name, K::String, scope, ro, dxf, 0.0, 0.0, false, VarValue::of_string(initial)};
-}
-
-VarInfo row_point3(const char *name, S scope, bool ro, short dxf, double x, double y, double z)
-{
-    return {name, K::Point3, scope, ro, dxf, 0.0, 0.0, false, VarValue::of_point3({x, y, z})};
-}
-
-VarInfo row_point2(const char *name, S scope, bool ro, short dxf, double x, double y)
-{
-    return {name, K::Point2, scope, ro, dxf, 0.0, 0.0, false, VarValue::of_point2(x, y)};
-}
+using namespace rows;
 
 // A range of short.  No range: any short is accepted.
 constexpr double any_lo = 0.0, any_hi = 0.0;

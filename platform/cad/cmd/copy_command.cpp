@@ -17,8 +17,6 @@ void copy_all(const std::vector<Entity *> &chosen, const Point3 &d)
         copy_transformed(*e, Transform::move(d[0], d[1], d[2]));
 }
 
-Point3 minus(const Point3 &a, const Point3 &b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-
 Task copy_command(Context &ctx)
 {
     std::vector<Entity *> chosen;
@@ -42,13 +40,13 @@ Task copy_command(Context &ctx)
             co_await scc;
             if (!second)
                 co_return RTNORM;
-            copy_all(chosen, minus(*second, *base));
+            copy_all(chosen, displacement(*base, second));
         }
     }
     Task s = get_point(ctx, "\nSecond point of displacement: ", &second, true);
     Call scc{s};
     co_await scc;
-    copy_all(chosen, second ? minus(*second, *base) : *base);
+    copy_all(chosen, displacement(*base, second));
     co_return RTNORM;
 }
 

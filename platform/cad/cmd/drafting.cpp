@@ -511,6 +511,13 @@ Task select_with_base(Context &ctx, std::vector<Entity *> *out, std::optional<Po
     co_return RTNORM;
 }
 
+Point3 displacement(const Point3 &base, const std::optional<Point3> &second)
+{
+    if (!second)
+        return base;
+    return {(*second)[0] - base[0], (*second)[1] - base[1], (*second)[2] - base[2]};
+}
+
 std::optional<int> parse_color(const std::string &typed)
 {
     // "_red" as the international form of the name, as keywords have one.

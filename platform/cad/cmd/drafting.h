@@ -99,6 +99,9 @@ std::vector<Entity *> editable(const SelectionSet &chosen);
 Task select_editable(Context &ctx, std::vector<Entity *> *out);
 // The same, then "Base point: " when anything was selected (ROTATE, SCALE).
 Task select_with_base(Context &ctx, std::vector<Entity *> *out, std::optional<Point3> *base);
+// The displacement MOVE and COPY take: from the base point to the second
+// point, or the base point itself when Enter answered the second.
+Point3 displacement(const Point3 &base, const std::optional<Point3> &second);
 
 // The extents of the drawing's visible entities, or nothing for none.
 struct Window {

@@ -25,8 +25,7 @@ Task move_command(Context &ctx)
     Task s = get_point(ctx, "\nSecond point of displacement: ", &second, true);
     Call scc{s};
     co_await scc;
-    Point3 d = second ? Point3{(*second)[0] - (*base)[0], (*second)[1] - (*base)[1], (*second)[2] - (*base)[2]}
-                      : *base;
+    Point3 d = displacement(*base, second);
     for (Entity *e : chosen)
         transform_in_place(*e, Transform::move(d[0], d[1], d[2]));
     co_return RTNORM;

@@ -11,7 +11,6 @@
 // input is not a terminal, lines are read as they come.
 #include "platform/cad/input/input.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -536,9 +535,10 @@ struct TerminalSource::Impl {
                 // Most often an action typed with the Arabic layout still
                 // active (a dialog on Arabic text switches to it).
                 if (mode == ReadMode::Dialog) {
-                    std::string_view line = utf8;
-                    line.remove_prefix(std::min(line.size(), sizeof "::dialog"));
-                    if (has_arabic_letter(utf8_to_cp1256(line.substr(0, line.find(' ')))))
+                    std::string_view action = typed;
+                    if (action.starts_with("::dialog "))
+                        action.remove_prefix(sizeof "::dialog");
+                    if (has_arabic_letter(action.substr(0, action.find(' '))))
                         message += "\nThe action is in Arabic letters: F12 (Alt + right Shift) "
                                    "switches the keyboard layout.";
                 }

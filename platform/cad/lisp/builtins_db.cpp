@@ -112,12 +112,8 @@ Ref b_entsel(const Args &a)
     ads_name ent = {0, 0};
     ads_point pt = {0, 0, 0};
     int rc = ads_entsel(a.empty() ? nullptr : prompt.c_str(), ent, pt);
-    if (rc == RTCAN)
-        fail(kCancelled);
-    if (rc == RTKWORD)
-        return kept_keyword();
     if (rc != RTNORM)
-        return nullptr;
+        return answer(rc, nullptr);
     return from_vector({make_ename(ent), point_value(pt, 3)});
 }
 
@@ -127,12 +123,8 @@ Ref b_entsel(const Args &a)
 // innermost first.
 Ref nested_pick(int rc, const ads_name ent, const ads_point picked, const Ref &matrix, const resbuf *refs)
 {
-    if (rc == RTCAN)
-        fail(kCancelled);
-    if (rc == RTKWORD)
-        return kept_keyword();
     if (rc != RTNORM)
-        return nullptr;
+        return answer(rc, nullptr);
     Args result = {make_ename(ent), point_value(picked, 3)};
     if (refs) {
         result.push_back(matrix);

@@ -77,10 +77,6 @@ Ref kept_keyword()
     return make_string(kw);
 }
 
-namespace {
-
-// After a get function: its value, nil for Enter (or a refused answer), the
-// keyword for RTKWORD; a cancel unwinds.
 Ref answer(int rc, Ref value)
 {
     switch (rc) {
@@ -90,6 +86,8 @@ Ref answer(int rc, Ref value)
     default: return nullptr;
     }
 }
+
+namespace {
 
 // The optional base point and prompt of getpoint and its kin, in either
 // order.

@@ -119,6 +119,9 @@ void reset_dialog_state();
 void refuse_while_dialog_shown();
 // The keyword of the last RTKWORD answer (ads_getinput), nil when none.
 Ref kept_keyword();
+// After a get or pick function: its value, nil for Enter (or a refused
+// answer), the keyword for RTKWORD; a cancel unwinds.
+Ref answer(int rc, Ref value);
 void install_env();
 // What the session lets the interpreter reach (lisp.h).
 const HostServices &host_services();      // builtins_env.cpp: set, bits, units, environment, memory, modules
